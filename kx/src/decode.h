@@ -1,0 +1,19 @@
+// What arrives in the checker's input, turned into clean Windows-1251 text.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+enum class InputEncoding { Auto, Cp866, Cp1251, Utf8 };
+
+// Decodes the input file's bytes into Windows-1251 text with real punctuation
+// (« » — – … “ ” „ and the no-break space at their 1251 places). For CP866 it
+// also undoes the shell's narrow conversion, which leaves those characters at
+// their 1251 byte values where CP866 reads them as letters and line drawing.
+// Line ends are kept as they came. With Auto the encoding is guessed from the
+// bytes; `detected`, when given, receives the one used.
+std::string DecodeInput(std::string_view bytes, InputEncoding encoding,
+                        InputEncoding* detected = nullptr);
+
+}  // namespace kx
