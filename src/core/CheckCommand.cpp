@@ -1,0 +1,85 @@
+#include "CheckCommand.h"
+
+#include "DosWin.h"
+
+namespace {
+
+constexpr std::size_t HeaderLines = 4;
+constexpr char EndOfFileMark = '\x1A';
+constexpr std::string_view DetailMark = " dist = ";
+
+// The labels of a detail line and their Russian (1251 bytes), in the order
+// they are put in: " Расст. = ", " Стр. ", " Похож. = ", " Плох. = ".
+struct Label {
+  std::string_view english;
+  std::string_view russian;
+};
+constexpr Label Labels[] = {
+    {DetailMark, " \xD0\xE0\xF1\xF1\xF2. = "},
+    {" line ", " \xD1\xF2\xF0. "},
+    {" sim = ", " \xCF\xEE\xF5\xEE\xE6. = "},
+    {" badness = ", " \xCF\xEB\xEE\xF5. = "},
+};
+
+// Splits the report into its lines as a text file reader sees them: a line
+// ends at LF, carriage returns are never part of a line, and the DOS end of
+// file mark ends the report only where a line would begin.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ >= text_.size() || text_[pos_] == EndOfFileMark; }
+
+  std::string Next() {
+    std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view raw = text_.substr(pos_, end - pos_);
+    pos_ = end < text_.size() ? end + 1 : end;
+    std::string line;
+    line.reserve(raw.size());
+    for (std::size_t cr; (cr = raw.find('\r')) != std::string_view::npos; raw.remove_prefix(cr + 1))
+      line.append(raw.substr(0, cr));
+    line.append(raw);
+    return line;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::string BuildCommandLine(const CheckOptions& options) {
+  std::string line = "KX ";
+  line += InputFileName;
+  line += " -l" + options.context;
+  line += " -s" + options.porog;
+  line += " -c" + options.freq;
+  if (!options.vopr) line += " -a";
+  if (options.names) line += " -p";
+  if (options.dic) line += " -d";
+  line += " -rn";
+  return line;
+}
+
+std::string TranslateDetailLine(std::string_view line) {
+  std::string result(line);
+  for (const Label& label : Labels) {
+    std::size_t at = result.find(label.english);
+    if (at != std::string::npos) result.replace(at, label.english.size(), label.russian);
+  }
+  return result;
+}
+
+std::vector<std::string> ReportLines(std::string_view report, bool detailed) {
+  LineReader reader(report);
+  for (std::size_t i = 0; i < HeaderLines && !reader.AtEnd(); ++i) reader.Next();
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) {
+    std::string line = DosToWin(reader.Next());
+    if (line.find(DetailMark) == std::string::npos) lines.push_back(std::move(line));
+    else if (detailed) lines.push_back(TranslateDetailLine(line));
+  }
+  return lines;
+}

@@ -1,0 +1,45 @@
+#include "Cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include "Charts.h"
+
+namespace {
+
+TEST(Cp1251, EveryByteToUtf16AndBack) {
+  const std::u32string upper = Cp1251UpperHalf();
+  std::string all;
+  std::u16string expected;
+  for (int b = 0; b < 256; ++b) {
+    all.push_back(static_cast<char>(b));
+    expected.push_back(static_cast<char16_t>(b < 0x80 ? b : upper[b - 0x80]));
+  }
+  std::u16string wide = Utf16From1251(all);
+  ASSERT_EQ(wide.size(), 256u);
+  for (int b = 0; b < 256; ++b) EXPECT_EQ(wide[b], expected[b]) << "byte 0x" << std::hex << b;
+  EXPECT_EQ(Cp1251FromUtf16(wide), all);
+}
+
+TEST(Cp1251, CharactersTheCodePageLacks) {
+  const struct {
+    const char* name;
+    std::u16string wide;
+    std::string bytes;
+  } cases[] = {
+      {"empty", u"", ""},
+      {"question mark itself", u"?", "?"},
+      {"Latin-1 letter", u"\u00E9", "?"},
+      {"C1 control other than U+0098", u"\u0081", "?"},
+      {"Greek among Cyrillic", u"\u0434\u03B1\u0434", "\xE4?\xE4"},
+      {"CJK", u"\u4E2D\u6587", "??"},
+      {"surrogate pair is one character", u"a\U0001F600b", "a?b"},
+      {"two pairs in a row", u"\U0001F600\U0001F601", "??"},
+      {"lone high surrogate", u"\xD83D" u"a", "?a"},
+      {"lone low surrogate", u"\xDE00" u"a", "?a"},
+      {"high surrogate at the end", u"a\xD83D", "a?"},
+      {"embedded NUL", std::u16string(u"\u0401\0\u0451", 3), std::string("\xA8\0\xB8", 3)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Cp1251FromUtf16(c.wide), c.bytes) << c.name;
+}
+
+}  // namespace
