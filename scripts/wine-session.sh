@@ -1,0 +1,95 @@
+# Sourced by the test and screenshot scripts: a private Wine session for the
+# window tests. wine_session_start exports DISPLAY, WINEPREFIX, WINEDEBUG and
+# LANG for a fresh Xvfb display and a fresh copy of a Wine prefix that is built
+# once per machine; wine_session_stop ends both and removes the copy.
+# Quiet when all is well; every step that could wait has a time limit.
+
+KORVAX_WINE_BASE=${KORVAX_WINE_BASE:-/var/tmp/korvax-wine-base}
+# Bump when the way the base prefix is made changes, so old caches are rebuilt.
+KORVAX_WINE_STAMP="korvax-prefix-3 $(wine --version 2>/dev/null)"
+
+_ws_log() { echo "wine-session: $*" >&2; }
+
+# Runs a command with a time limit and its output kept aside; prints the
+# output only when it fails.
+_ws_quiet() {  # seconds, command...
+  local secs=$1; shift
+  local out; out=$(mktemp)
+  if ! timeout -k 5 "$secs" "$@" </dev/null >"$out" 2>&1; then
+    _ws_log "failed: $*"; cat "$out" >&2; rm -f "$out"; return 1
+  fi
+  rm -f "$out"
+}
+
+# Wine's bitmap "MS Sans Serif" and friends live in /usr/share/wine/fonts, where
+# Debian's Wine does not look; "Courier New" is not shipped at all and is
+# replaced by the metric-compatible Liberation Mono.
+_ws_fonts() {  # prefix
+  local p=$1 f
+  mkdir -p "$p/drive_c/windows/Fonts"
+  for f in /usr/share/wine/fonts/*; do
+    [ -e "$f" ] && ln -sf "$f" "$p/drive_c/windows/Fonts/$(basename "$f")"
+  done
+  local reg=$p/drive_c/korvax-fonts.reg
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Courier New"="Liberation Mono"\r\n\r\n' >"$reg"
+  WINEPREFIX=$p _ws_quiet 120 wine regedit /S 'C:\korvax-fonts.reg' || return 1
+  rm -f "$reg"
+}
+
+# Builds the base prefix when it is missing or was made another way.
+_ws_base() {
+  local base=$KORVAX_WINE_BASE
+  if [ -f "$base/.korvax-stamp" ] && [ "$(cat "$base/.korvax-stamp")" = "$KORVAX_WINE_STAMP" ]; then
+    return 0
+  fi
+  local tmp="$base.new.$$"
+  rm -rf "$tmp"; mkdir -p "$(dirname "$base")"
+  (
+    export WINEPREFIX=$tmp WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    _ws_quiet 300 wineboot -i && _ws_fonts "$tmp" && _ws_quiet 60 wineserver -w
+  ) || { rm -rf "$tmp"; return 1; }
+  echo "$KORVAX_WINE_STAMP" >"$tmp/.korvax-stamp"
+  rm -rf "$base"; mv "$tmp" "$base"
+}
+
+_ws_xvfb() {
+  local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 </dev/null &
+  KORVAX_XVFB_PID=$!
+  local n=""
+  read -r -t 10 n <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$n" ]; then
+    _ws_log "Xvfb did not start"; kill "$KORVAX_XVFB_PID" 2>/dev/null; return 1
+  fi
+  export DISPLAY=":$n"
+}
+
+wine_session_start() {
+  _ws_base || return 1
+  KORVAX_WINE_RUN=$(mktemp -d /tmp/korvax-wine.XXXXXX)
+  cp -a "$KORVAX_WINE_BASE" "$KORVAX_WINE_RUN/prefix" || return 1
+  export WINEPREFIX=$KORVAX_WINE_RUN/prefix WINEARCH=win32 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export LANG=ru_RU.UTF-8
+  unset LC_ALL
+  _ws_xvfb || return 1
+  # A server that stays up between the tests spares each of them Wine's start-up.
+  wineserver -p
+  _ws_quiet 60 wine cmd /c exit
+}
+
+wine_session_stop() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -n "${KORVAX_WINE_RUN:-}" ]; then
+    timeout 20 wineserver -k >/dev/null 2>&1 || true
+    timeout 10 wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [ -n "${KORVAX_XVFB_PID:-}" ]; then
+    kill "$KORVAX_XVFB_PID" 2>/dev/null || true
+    wait "$KORVAX_XVFB_PID" 2>/dev/null || true
+    KORVAX_XVFB_PID=
+  fi
+  if [ -n "${KORVAX_WINE_RUN:-}" ]; then
+    rm -rf "$KORVAX_WINE_RUN"; KORVAX_WINE_RUN=
+  fi
+}
