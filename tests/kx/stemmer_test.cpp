@@ -5,25 +5,17 @@
 #include <fstream>
 #include <string>
 
-#include "text1251.h"
+#include "checker_letters.h"
 
 namespace {
 
-// A UTF-8 word in the letters the stemmer takes: Windows-1251, lower case, ё as е.
-std::string CheckerLetters(const std::string& utf8) {
-  std::string word = kx::Utf8To1251(utf8);
-  for (char& ch : word) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 0xC0 && c <= 0xDF) ch = static_cast<char>(c + 0x20);
-    else if (c == 0xA8 || c == 0xB8) ch = static_cast<char>(0xE5);
-  }
-  return word;
-}
+using kx_test::CheckerLetters;
+using kx_test::Utf8Letters;
 
 std::string Stem(const std::string& word) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(word.data());
   const std::size_t length = kx::RussianStemLength(bytes, word.size());
-  EXPECT_LE(length, word.size()) << kx::Cp1251ToUtf8(word);
+  EXPECT_LE(length, word.size()) << Utf8Letters(word);
   return word.substr(0, length);
 }
 
@@ -44,7 +36,7 @@ TEST(RussianStemmer, AgreesWithTheReferenceVocabulary) {
     const std::string ours = Stem(CheckerLetters(word));
     if (ours == CheckerLetters(expected)) continue;
     if (++mismatches <= 10)
-      examples += "\n  " + word + ": " + kx::Cp1251ToUtf8(ours) + " instead of " + expected;
+      examples += "\n  " + word + ": " + Utf8Letters(ours) + " instead of " + expected;
   }
   EXPECT_FALSE(std::getline(stems, expected)) << "the stem list is longer than the vocabulary";
   EXPECT_EQ(words, 49785u);
@@ -81,21 +73,21 @@ TEST(RussianStemmer, EachStepOnItsOwn) {
       {"ёлками", "елк", "ё read as е"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(kx::Cp1251ToUtf8(Stem(CheckerLetters(c.word))), c.stem) << c.word << ": " << c.shows;
+    EXPECT_EQ(Utf8Letters(Stem(CheckerLetters(c.word))), c.stem) << c.word << ": " << c.shows;
 }
 
 // Words the checker does not stem come back whole, whatever their endings.
 TEST(RussianStemmer, LeavesOtherWordsWhole) {
   const std::string cases[] = {
       "hello",
-      kx::Ru("кто-то"),
-      kx::Ru("книгами") + "x",
-      "x" + kx::Ru("книгами"),
-      kx::Ru("Книгами"),           // a capital: the caller folds case first
-      kx::Ru("книгами\xD1\x91"),  // an unfolded ё
+      CheckerLetters("кто-то"),
+      CheckerLetters("книгами") + "x",
+      "x" + CheckerLetters("книгами"),
+      "\xCA" + CheckerLetters("нигами"),  // a capital К: the caller folds case first
+      CheckerLetters("книгами") + "\xB8",  // an unfolded ё
       std::string(),
   };
-  for (const std::string& word : cases) EXPECT_EQ(Stem(word), word) << kx::Cp1251ToUtf8(word);
+  for (const std::string& word : cases) EXPECT_EQ(Stem(word), word) << Utf8Letters(word);
 }
 
 }  // namespace
