@@ -1,0 +1,273 @@
+#include "app.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <new>
+
+#include "console.h"
+#include "dictionary.h"
+#include "fragment.h"
+#include "names.h"
+#include "pairs.h"
+#include "readability.h"
+#include "text1251.h"
+#include "tokenizer.h"
+#include "vocabulary.h"
+
+namespace kx {
+
+namespace {
+
+constexpr std::size_t MaxQuestions = 10;
+
+std::string Number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f", value);
+  std::string text = buffer;
+  std::replace(text.begin(), text.end(), '.', ',');  // the Russian decimal comma
+  return text;
+}
+
+std::string EncodingName(InputEncoding e) {
+  switch (e) {
+    case InputEncoding::Cp866: return "CP866";
+    case InputEncoding::Cp1251: return "Windows-1251";
+    case InputEncoding::Utf8: return "UTF-8";
+    case InputEncoding::Auto: break;
+  }
+  return "?";
+}
+
+// The input's name as the report can show it: Windows passes it in the
+// ANSI code page, other systems in UTF-8.
+std::string ShownName(const std::string& name) {
+#ifdef _WIN32
+  return name;
+#else
+  return Utf8To1251(name);
+#endif
+}
+
+std::string InputLine(const ParsedCommandLine& c, const Input& input, const std::string& encoding) {
+  if (!c.options.inputGiven) return Ru("Входной файл не указан");
+  std::string line = Ru("Файл: ") + ShownName(c.options.input);
+  if (!input.read) return line + Ru(", не прочитан");
+  line += ", " + std::to_string(input.bytes.size()) + Ru(" байт");
+  if (!encoding.empty()) line += Ru(", кодировка ") + encoding;
+  return line;
+}
+
+std::string ParametersLine(const Options& o) {
+  return Ru("Параметры: ") + SwitchesText(o) + Ru(" (контекст ") + std::to_string(o.context) +
+         Ru(" сл., порог ") + std::to_string(o.threshold) + Ru(", без ") + std::to_string(o.frequent) +
+         Ru(" частотных слов, имена ") + Ru(o.names ? "проверяются" : "пропускаются") + ")";
+}
+
+// Bytes that no text holds: a NUL, or control characters in bulk.
+bool LooksBinary(std::string_view bytes) {
+  std::size_t control = 0;
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 0) return true;
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A) ++control;
+  }
+  return control * 20 > bytes.size();
+}
+
+bool Blank(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x1A; });
+}
+
+// The input's own problem, if the check cannot run on it.
+std::string Unfit(std::string_view bytes) {
+  if (Blank(bytes)) return "Текст пуст: проверять нечего.";
+  if (bytes.size() > MaxInputBytes)
+    return "Файл больше " + std::to_string(MaxInputBytes >> 20) + " МБ: проверка не выполнена, разбейте текст на части.";
+  if (LooksBinary(bytes)) return "Файл не похож на текст (в нем двоичные данные): проверка не выполнена.";
+  return {};
+}
+
+std::vector<bool> DecideNames(const std::string& text, const TokenizedText& tokens, const Vocabulary& v,
+                              const Options& o, const Asker& ask) {
+  if (o.names) return {};
+  const NameStems stems = ClassifyStems(tokens.words, v);
+  std::vector<bool> mixedAreNames(stems.mixed.size(), true);
+  if (ask) {
+    for (std::size_t k = 0; k < stems.mixed.size() && k < MaxQuestions; ++k) {
+      const Word& w = tokens.words[stems.mixedExample[k]];
+      const std::string word = ReportSafe(std::string_view(text).substr(w.begin, w.length));
+      mixedAreNames[k] = ask(Ru("Слово \"") + word + Ru("\" (стр. ") + std::to_string(w.line) +
+                                 Ru(") пишется то с прописной, то со строчной. Считать его с прописной именем?"),
+                             true);
+    }
+  }
+  return NameWords(tokens.words, v, stems, mixedAreNames);
+}
+
+void AddPairs(Report& report, const std::string& text, const TokenizedText& tokens, const Vocabulary& v,
+              std::vector<Pair> pairs) {
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+  });
+  for (const Pair& p : pairs) {
+    const Word& a = tokens.words[p.first];
+    const Word& b = tokens.words[p.second];
+    std::string where = Ru("Стр. ") + std::to_string(a.line);
+    if (b.line != a.line) {
+      where.push_back('-');
+      where += std::to_string(b.line);
+    }
+    report.Add(where + ": " + PairFragment(text, tokens.words, p));
+    std::string detail = "   ";
+    detail += v.forms[v.tokenForm[p.first]].text;
+    detail += '/';
+    detail += v.forms[v.tokenForm[p.second]].text;
+    report.AddDetail(detail + " dist = " + std::to_string(p.distance) + " line " + std::to_string(a.line) +
+                     " sim = " + std::to_string(p.similarity) + " badness = " + std::to_string(p.badness));
+  }
+  if (pairs.empty()) report.Add(Ru("Повторов не найдено: при этих параметрах тавтологий нет."));
+}
+
+void AddReadability(Report& report, const Readability& r) {
+  report.Add(Ru("Удобочитаемость:"));
+  report.Add(Ru("  слов в предложении ") + Number(r.wordsPerSentence) + Ru(", слогов в слове ") +
+             Number(r.syllablesPerWord) + Ru(", букв в слове ") + Number(r.lettersPerWord) +
+             Ru(", длинных слов (4 слога и больше) ") + Number(100 * r.longShare) + " %");
+  report.Add(Ru("  индекс Флеша (Оборнева): ") + Number(r.flesch) + Ru(" (100 - очень легко, 0 - очень трудно)"));
+  report.Add(Ru("  классы: Флеш-Кинкейд ") + Number(r.fleschKincaid) + Ru(", Колман-Лиау ") + Number(r.colemanLiau) +
+             ", SMOG " + Number(r.smog) + ", ARI " + Number(r.ari) + Ru("; в среднем ") + Number(r.meanGrade) +
+             Ru(" класс"));
+  report.Add(Ru("  Вывод: ") + r.verdict + ".");
+}
+
+void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& text, const TokenizedText& tokens,
+                const Asker& ask) {
+  const Options& o = c.options;
+  const Vocabulary v = BuildVocabulary(text, tokens.words, o.frequent);
+  const std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
+  const std::vector<bool> checked = CheckedWords(text, tokens.words, v, names);
+  const std::vector<Pair> pairs = FindPairs(text, tokens.words, v, checked, {o.context, o.threshold});
+  AddPairs(out.report, text, tokens, v, pairs);
+  const std::size_t words = tokens.words.size();
+  out.report.Add(Ru("Слов: ") + std::to_string(words) + Ru(", предложений: ") + std::to_string(tokens.sentences) +
+                 Ru(", строк: ") + std::to_string(tokens.lines) + Ru("; найдено повторов: ") +
+                 std::to_string(pairs.size()) + " (" + Number(1000.0 * pairs.size() / words) + Ru(" на 1000 слов)."));
+  AddReadability(out.report, MeasureReadability(text, tokens));
+  if (o.dictionary) {
+    out.report.Add(Ru("Словарь текста (") + std::to_string(v.forms.size()) + Ru(" разных слов):"));
+    for (const std::string& line : DictionaryLines(v)) out.report.Add(line);
+  }
+}
+
+}  // namespace
+
+Input ReadInput(const std::string& path) {
+  Input input;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    input.problem = Ru(errno == ENOENT ? "Входной файл не найден: проверка не выполнена."
+                                       : "Входной файл не открывается: проверка не выполнена.");
+    return input;
+  }
+  char buffer[1 << 16];
+  std::size_t n;
+  // One byte past the limit is enough to know the file is too large.
+  while (input.bytes.size() <= MaxInputBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    input.bytes.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    input.bytes.clear();
+    input.problem = Ru("Входной файл не читается (это папка или ошибка чтения): проверка не выполнена.");
+    return input;
+  }
+  input.read = true;
+  return input;
+}
+
+Outcome CheckInput(const ParsedCommandLine& c, const Input& input, const Asker& ask) {
+  Outcome out;
+  std::string encoding;
+  for (const std::string& m : c.messages) out.report.Add(m);
+  if (c.fatal) {
+    out.exitCode = BadCommandLine;
+  } else if (!input.read) {
+    out.report.Add(input.problem);
+    out.exitCode = InputUnreadable;
+  } else if (const std::string unfit = Unfit(input.bytes); !unfit.empty()) {
+    out.report.Add(Ru(unfit));
+    out.exitCode = NothingToCheck;
+  } else {
+    InputEncoding detected = c.options.encoding;
+    const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
+    encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? Ru(" (по тексту)") : "");
+    const TokenizedText tokens = Tokenize(text);
+    if (tokens.words.empty()) {
+      out.report.Add(Ru("В тексте нет ни одного слова: проверять нечего."));
+      out.exitCode = NothingToCheck;
+    } else {
+      CheckWords(out, c, text, tokens, ask);
+    }
+  }
+  out.report.SetHeader(InputLine(c, input, encoding), ParametersLine(c.options));
+  return out;
+}
+
+std::string HelpText() {
+  return Ru(
+      "kx - проверка русского текста на тавтологии и удобочитаемость.\n"
+      "\n"
+      "Вызов: kx ФАЙЛ [ключи]   (ключи в любом порядке)\n"
+      "\n"
+      "  -lN   длина контекста: слова дальше N слов друг от друга не сравниваются (1..1000, 9)\n"
+      "  -sN   порог: в отчет идут повторы с оценкой \"плохости\" от N (0..1000, 600)\n"
+      "  -cN   не проверять N самых частых слов русского языка (0..50000, 50)\n"
+      "  -a    ничего не спрашивать\n"
+      "  -p    проверять и слова, принятые за имена собственные\n"
+      "  -d    добавить в отчет частотный словарь текста\n"
+      "  -rn   отчет в файл korvax.log в текущей папке (CP866, CR LF); так по умолчанию\n"
+      "  -ru   отчет на стандартный вывод в UTF-8, для терминала\n"
+      "  -eX   кодировка входного файла: 866, 1251, utf8 или auto (по умолчанию auto:\n"
+      "        UTF-8, если файл им читается, иначе CP866 или Windows-1251 по буквам)\n"
+      "  --help  эта справка\n"
+      "\n"
+      "Коды выхода: 0 - проверено; 1 - не указан файл; 2 - файл не найден или не читается;\n"
+      "3 - проверять нечего (пустой, не текст, нет слов, больше 128 МБ);\n"
+      "4 - отчет не записан; 5 - внутренняя ошибка.\n"
+      "\n"
+      "Частотный список: FrequencyWords (Hermit Dave), OpenSubtitles 2018, CC BY-SA 4.0.\n");
+}
+
+int RunChecker(const std::vector<std::string>& args) {
+  const ParsedCommandLine c = ParseCommandLine(args);
+  if (c.options.help) {
+    std::fputs(ForConsole(HelpText()).c_str(), stdout);
+    return Checked;
+  }
+  Outcome out;
+  try {
+    const Input input = c.options.inputGiven ? ReadInput(c.options.input) : Input{};
+    const bool askable = !c.options.automatic && PersonAtConsole();
+    out = CheckInput(c, input, askable ? Asker(AskYesNo) : Asker());
+  } catch (const std::bad_alloc&) {
+    out = Outcome{};
+    out.report.SetHeader(Ru("Файл: ") + ShownName(c.options.input), ParametersLine(c.options));
+    out.report.Add(Ru("Не хватило памяти: проверка не выполнена."));
+    out.exitCode = InternalError;
+  }
+  if (c.options.form == ReportForm::TerminalUtf8) {
+    const std::string text = out.report.Utf8();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return out.exitCode;
+  }
+  if (!WriteWholeFile(ReportFile, out.report.Cp866())) {
+    std::fputs(ForConsole(Ru("kx: не удалось записать отчет korvax.log\n")).c_str(), stderr);
+    return ReportNotWritten;
+  }
+  return out.exitCode;
+}
+
+}  // namespace kx

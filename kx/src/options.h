@@ -1,0 +1,44 @@
+// The checker's command line: `kx INPUT [switches]`, switches in any order.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "decode.h"
+
+namespace kx {
+
+enum class ReportForm { File866, TerminalUtf8 };
+
+struct Options {
+  std::string input;          // the input file, as given
+  bool inputGiven = false;
+  int context = 9;            // -l: the widest distance of a pair, in words
+  int threshold = 600;        // -s: the least badness reported
+  int frequent = 50;          // -c: how many of the most frequent forms are left out
+  bool automatic = false;     // -a: never ask
+  bool names = false;         // -p: check words taken for names too
+  bool dictionary = false;    // -d: add the text's dictionary
+  ReportForm form = ReportForm::File866;  // -r
+  InputEncoding encoding = InputEncoding::Auto;  // -e
+  bool help = false;          // --help, -h, -?
+};
+
+// The limits of the three numbers, and the defaults used for a bad value.
+constexpr int MinContext = 1, MaxContext = 1000, DefaultContext = 9;
+constexpr int MinThreshold = 0, MaxThreshold = 1000, DefaultThreshold = 600;
+constexpr int MinFrequent = 0, MaxFrequent = 50000, DefaultFrequent = 50;
+
+struct ParsedCommandLine {
+  Options options;
+  // Russian lines (1251) for the report: what was wrong and what was done.
+  std::vector<std::string> messages;
+  // The check cannot run (no input named); the report says why.
+  bool fatal = false;
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The switches as understood, in the shell's form: "-l9 -s600 -c50 -a -rn".
+std::string SwitchesText(const Options& options);
+
+}  // namespace kx

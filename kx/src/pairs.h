@@ -1,0 +1,39 @@
+// Pairs of alike words standing too close: the tautologies of the report.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "tokenizer.h"
+#include "vocabulary.h"
+
+namespace kx {
+
+struct Pair {
+  std::uint32_t first = 0;   // index of the earlier word
+  std::uint32_t second = 0;  // index of the later word
+  int distance = 0;          // in words
+  int similarity = 0;
+  int badness = 0;
+};
+
+struct PairSettings {
+  int context = 9;
+  int threshold = 600;
+};
+
+// Which words take part at all: not function words, not among the frequent
+// forms, not Roman numerals or single letters, not names (`names` flags,
+// empty when names are checked too).
+std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
+                               const std::vector<bool>& names);
+
+// For each checked word, its worst partner among the checked words at most
+// `context` words before it, when that pair's badness reaches `threshold`;
+// a word repeated three times thus gives two pairs, not three. Fixed pairs
+// («друг друга») and repeats for emphasis («долго, долго») are left out.
+// The pairs come in text order of their later word.
+std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
+                            const std::vector<bool>& checked, const PairSettings& settings);
+
+}  // namespace kx

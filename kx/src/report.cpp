@@ -1,0 +1,41 @@
+#include "report.h"
+
+#include <cstdio>
+
+#include "DosWin.h"
+#include "fragment.h"
+#include "text1251.h"
+
+namespace kx {
+
+void Report::SetHeader(const std::string& input, const std::string& parameters) {
+  lines_[0] = Ru("kx 1.0 - проверка текста на тавтологии и удобочитаемость");
+  lines_[1] = WithoutDetailLabel(ReportSafe(input));
+  lines_[2] = WithoutDetailLabel(ReportSafe(parameters));
+  lines_[3] = std::string(60, '-');
+}
+
+void Report::Add(const std::string& line) { lines_.push_back(WithoutDetailLabel(ReportSafe(line))); }
+
+void Report::AddDetail(const std::string& line) { lines_.push_back(ReportSafe(line)); }
+
+std::string Report::Cp866() const {
+  std::string out;
+  for (const std::string& line : lines_) out += WinToDos(line) + "\r\n";
+  return out;
+}
+
+std::string Report::Utf8() const {
+  std::string out;
+  for (const std::string& line : lines_) out += Cp1251ToUtf8(line) + "\n";
+  return out;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace kx

@@ -1,0 +1,32 @@
+// The report: four header lines, then body lines; written as korvax.log in
+// CP866 with CR LF for the shell, or as UTF-8 for a terminal.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kx {
+
+class Report {
+ public:
+  // The four header lines: the program, the input, the parameters, a rule.
+  void SetHeader(const std::string& input, const std::string& parameters);
+  // A body line that is not a detail line (1251). It is made report-safe
+  // and can never pass for a detail line.
+  void Add(const std::string& line);
+  // A detail line, carrying " dist = ", " line ", " sim = ", " badness = ".
+  void AddDetail(const std::string& line);
+
+  const std::vector<std::string>& Lines() const { return lines_; }  // 1251
+  std::string Cp866() const;  // CR LF after every line
+  std::string Utf8() const;   // LF after every line
+
+ private:
+  std::vector<std::string> lines_ = std::vector<std::string>(4);
+};
+
+constexpr char ReportFile[] = "korvax.log";
+
+// Writes the bytes whole; false when the file cannot be made or written.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace kx

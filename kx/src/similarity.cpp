@@ -1,0 +1,70 @@
+#include "similarity.h"
+
+#include <algorithm>
+
+#include "text1251.h"
+
+namespace kx {
+
+namespace {
+
+// Consonants that alternate at the end of a Russian root (сказать/скажу,
+// бегать/бежать, плакать/плачу, носить/ношу), as 1251 byte pairs.
+bool Alternate(unsigned char a, unsigned char b) {
+  static constexpr unsigned char Pairs[][2] = {
+      {0xE7, 0xE6}, {0xE3, 0xE6}, {0xE4, 0xE6},  // з/ж г/ж д/ж
+      {0xEA, 0xF7}, {0xF2, 0xF7}, {0xF6, 0xF7},  // к/ч т/ч ц/ч
+      {0xF1, 0xF8}, {0xF5, 0xF8}, {0xF2, 0xF9},  // с/ш х/ш т/щ
+  };
+  for (const auto& p : Pairs)
+    if ((a == p[0] && b == p[1]) || (a == p[1] && b == p[0])) return true;
+  return false;
+}
+
+// The longest verbal or nominal prefix that `part` begins with.
+std::size_t PrefixLength(std::string_view part) {
+  static const std::string Prefixes[] = {
+      Ru("пере"), Ru("пред"), Ru("пре"), Ru("при"), Ru("про"), Ru("под"), Ru("над"), Ru("раз"),
+      Ru("рас"), Ru("без"), Ru("бес"), Ru("воз"), Ru("вос"), Ru("вз"), Ru("вы"), Ru("за"),
+      Ru("на"), Ru("по"), Ru("от"), Ru("об"), Ru("до"), Ru("из"), Ru("ис"), Ru("со"),
+      Ru("съ"), Ru("из"), Ru("недо"), Ru("не"), Ru("ни"), Ru("у"), Ru("о"), Ru("в"), Ru("с")};
+  std::size_t best = 0;
+  for (const std::string& p : Prefixes)
+    if (part.size() >= p.size() && part.substr(0, p.size()) == p) best = std::max(best, p.size());
+  return best;
+}
+
+constexpr std::size_t MinRootMatch = 4;  // common beginning, in letters
+constexpr std::size_t MinRootProper = 3; // of which the root itself, past a prefix
+
+}  // namespace
+
+int RootSimilarity(std::string_view a, std::string_view b) {
+  const std::size_t limit = std::min(a.size(), b.size());
+  std::size_t p = 0;
+  while (p < limit && a[p] == b[p]) ++p;
+  if (p < limit && Alternate(static_cast<unsigned char>(a[p]), static_cast<unsigned char>(b[p]))) ++p;
+  if (p < MinRootMatch) return 0;
+  if (p - PrefixLength(a.substr(0, p)) < MinRootProper) return 0;
+  const std::size_t longer = std::max(a.size(), b.size());
+  const int sim = RootSimilarityLow + static_cast<int>(300 * p / longer);
+  return std::min(sim, RootSimilarityHigh);
+}
+
+int Similarity(const Form& a, const Form& b) {
+  if (a.text == b.text) return SameFormSimilarity;
+  if (a.text.size() <= ShortWordLength || b.text.size() <= ShortWordLength) return 0;
+  if (a.stem == b.stem) return SameStemSimilarity;
+  if (!a.cyrillic || !b.cyrillic) return 0;
+  return RootSimilarity(std::string_view(a.text).substr(0, a.stemLength),
+                        std::string_view(b.text).substr(0, b.stemLength));
+}
+
+int Badness(int similarity, int distance, int context, std::size_t shorterLength) {
+  const int span = std::max(context - 1, 1);
+  const int nearness = 300 * std::clamp(distance - 1, 0, span) / span;
+  const int length = shorterLength > 6 ? static_cast<int>(std::min<std::size_t>(shorterLength - 6, 5)) * 10 : 0;
+  return std::clamp(similarity - nearness + length, 0, 1000);
+}
+
+}  // namespace kx
