@@ -1,0 +1,12 @@
+// The program's entry: the application object, its windows, the message loop.
+#include "Unit1.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  int exitCode = 0;
+  {
+    kit::Application app("KorvaxGUI");
+    BuildMainForm(app);
+    exitCode = app.run();
+  }  // the application object goes, and with it any window still left
+  return exitCode;
+}

@@ -1,0 +1,105 @@
+#include "RichEdit.h"
+
+#include <richedit.h>
+
+namespace kit {
+
+namespace {
+
+// The rich edit DLLs from the newest down, with the class each registers.
+struct RichEditLibrary {
+  const wchar_t* dll;
+  const wchar_t* className;
+};
+constexpr RichEditLibrary Libraries[] = {
+    {L"msftedit.dll", L"RICHEDIT50W"},
+    {L"RICHED20.DLL", L"RichEdit20W"},
+    {L"RICHED32.DLL", L"RICHEDIT"},
+    {L"RICHED.DLL", L"RICHEDIT"},
+};
+
+// Loaded once and kept for the life of the process: the class goes with it.
+const RichEditLibrary* Loaded() {
+  static const RichEditLibrary* loaded = [] () -> const RichEditLibrary* {
+    for (const auto& lib : Libraries)
+      if (LoadLibraryW(lib.dll)) return &lib;
+    return nullptr;
+  }();
+  return loaded;
+}
+
+constexpr DWORD RichStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN |
+                            WS_HSCROLL | WS_VSCROLL;
+
+}  // namespace
+
+const wchar_t* RichEdit::ClassName() {
+  const RichEditLibrary* lib = Loaded();
+  return lib ? lib->className : L"RICHEDIT";
+}
+
+RichEdit::RichEdit(const ControlArgs& args)
+    : Control(Kind::RichEdit, true, ClassName(), RichStyle, WS_EX_CLIENTEDGE, args) {
+  // The default limit (64K characters) would cut a long pasted text or a
+  // long report without a word.
+  SendMessageW(hwnd_, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  // A line width of 1 turns wrapping off in rich edit 2 and later.
+  SendMessageW(hwnd_, EM_SETTARGETDEVICE, 0, 1);
+}
+
+std::string RichEdit::text() const {
+  GETTEXTLENGTHEX lengthOf{GTL_USECRLF | GTL_PRECISE | GTL_NUMCHARS, 1200};
+  const LRESULT length = SendMessageW(hwnd_, EM_GETTEXTLENGTHEX,
+                                      reinterpret_cast<WPARAM>(&lengthOf), 0);
+  if (length == E_INVALIDARG || length < 0) return Control::text();  // rich edit 1.0
+  std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
+  GETTEXTEX get{};
+  get.cb = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+  get.flags = GT_USECRLF;
+  get.codepage = 1200;  // UTF-16
+  const LRESULT got = SendMessageW(hwnd_, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
+                                   reinterpret_cast<LPARAM>(buffer.data()));
+  buffer.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return Narrow(buffer);
+}
+
+void RichEdit::setText(std::string_view text1251) {
+  SendMessageW(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text1251).c_str()));
+}
+
+void RichEdit::setBackground(int sysColor) {
+  SendMessageW(hwnd_, EM_SETBKGNDCOLOR, 0, GetSysColor(sysColor));
+}
+
+void RichEdit::setCharFormatAll(const std::wstring& face, int twips) {
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof format;
+  format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
+                  CFM_STRIKEOUT;
+  format.yHeight = twips;
+  format.crTextColor = GetSysColor(COLOR_WINDOWTEXT);
+  lstrcpynW(format.szFaceName, face.c_str(), LF_FACESIZE);
+  SendMessageW(hwnd_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+}
+
+void RichEdit::append(std::string_view text1251) {
+  const std::wstring wide = Wide(text1251);
+  // Past the last character position the selection is clamped to the end.
+  GETTEXTLENGTHEX lengthOf{GTL_DEFAULT | GTL_NUMCHARS, 1200};
+  const LRESULT end = SendMessageW(hwnd_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0);
+  const WPARAM at = static_cast<WPARAM>(end > 0 ? end : GetWindowTextLengthW(hwnd_));
+  SendMessageW(hwnd_, EM_SETSEL, at, static_cast<LPARAM>(at));
+  SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void RichEdit::beginUpdate() {
+  if (updateCount_++ == 0) SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+}
+
+void RichEdit::endUpdate() {
+  if (updateCount_ == 0 || --updateCount_ > 0) return;
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+}  // namespace kit

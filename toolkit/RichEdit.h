@@ -1,0 +1,37 @@
+// The system's rich-text edit control, from the first of its DLLs that loads.
+#pragma once
+#include "Controls.h"
+
+namespace kit {
+
+class RichEdit final : public Control {
+ public:
+  // Multi-line, both scroll bars, scrolls itself both ways, Enter breaks the
+  // line, no wrapping, and no length limit beyond what the control can hold.
+  explicit RichEdit(const ControlArgs& args);
+
+  // The class of the control that loaded, e.g. "RICHEDIT50W".
+  static const wchar_t* ClassName();
+
+  // The whole text as plain text, paragraph ends given as CR LF.
+  std::string text() const override;
+  void setText(std::string_view text1251) override;
+  void setBackground(int sysColor) override;
+
+  // The character format of the whole text: face, height in twips, the
+  // system window-text colour, no bold, italic, underline or strike-out.
+  void setCharFormatAll(const std::wstring& face, int twips);
+  // Adds text at the end; "\r" breaks a paragraph.
+  void append(std::string_view text1251);
+  void clear() { setText({}); }
+
+  // Painting suspended while the count is above zero; at zero the control is
+  // repainted once, in full.
+  void beginUpdate();
+  void endUpdate();
+
+ private:
+  int updateCount_ = 0;
+};
+
+}  // namespace kit
