@@ -24,16 +24,21 @@ bool Forward(NavKey key) {
 bool Horizontal(NavKey key) { return key == NavKey::Left || key == NavKey::Right; }
 
 // The gap from `from` to `to` along the key's direction, negative when `to`
-// does not lie that way. Judged by centres, so that overlapping neighbours
-// still count; the gap itself is measured between the facing edges.
+// does not lie that way: both its centre and its leading edge must be past
+// those of `from`, so a neighbour in the same row is not "below" it. The gap
+// itself is measured between the facing edges.
 int GapAlong(const Rect& from, const Rect& to, NavKey key) {
   const int fromX = from.left + from.right, toX = to.left + to.right;  // twice the centres
   const int fromY = from.top + from.bottom, toY = to.top + to.bottom;
   switch (key) {
-    case NavKey::Right: return toX > fromX ? std::max(0, to.left - from.right) : -1;
-    case NavKey::Left: return toX < fromX ? std::max(0, from.left - to.right) : -1;
-    case NavKey::Down: case NavKey::PageDown: return toY > fromY ? std::max(0, to.top - from.bottom) : -1;
-    default: return toY < fromY ? std::max(0, from.top - to.bottom) : -1;
+    case NavKey::Right:
+      return toX > fromX && to.left > from.left ? std::max(0, to.left - from.right) : -1;
+    case NavKey::Left:
+      return toX < fromX && to.right < from.right ? std::max(0, from.left - to.right) : -1;
+    case NavKey::Down: case NavKey::PageDown:
+      return toY > fromY && to.top > from.top ? std::max(0, to.top - from.bottom) : -1;
+    default:
+      return toY < fromY && to.bottom < from.bottom ? std::max(0, from.top - to.bottom) : -1;
   }
 }
 
