@@ -388,7 +388,11 @@ BOOL CALLBACK read_box_child(HWND c, LPARAM lp) {
   if (cls == L"Button") {
     ++seen->buttons;
   } else if (_wcsicmp(cls.c_str(), L"Static") == 0) {
-    if ((style_of(c) & SS_TYPEMASK) == SS_ICON) seen->icon = true;
+    DWORD_PTR icon = 0;
+    if ((style_of(c) & SS_TYPEMASK) == SS_ICON) {
+      SendMessageTimeoutW(c, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon);
+      seen->icon = seen->icon || icon != 0;
+    }
     else {
       std::wstring t = text_of(c);
       if (t.size() > seen->text.size()) seen->text = t;
@@ -438,9 +442,13 @@ HHOOK g_title_hook = nullptr;
 bool record_titles(const Shell& s) {
   HMODULE dll = LoadLibraryW((out_dir() + L"\\titlehook.dll").c_str());
   auto proc = dll ? (HOOKPROC)(void*)GetProcAddress(dll, "TitleHookProc") : nullptr;
-  if (!proc) return false;
+  if (!proc) {
+    printf("titlehook.dll not loaded (error %lu)\n", GetLastError());
+    return false;
+  }
   if (g_title_hook) UnhookWindowsHookEx(g_title_hook);
   g_title_hook = SetWindowsHookExW(WH_CALLWNDPROC, proc, dll, s.thread());
+  if (!g_title_hook) printf("title hook not set (error %lu)\n", GetLastError());
   return g_title_hook != nullptr;
 }
 
@@ -452,4 +460,77 @@ std::vector<std::wstring> recorded_titles(const Shell& s) {
   for (size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1)
     titles.push_back(from_u8(bytes.substr(start, nl - start)));
   return titles;
+}
+
+// ---- the stand-in checker's instructions ----------------------------------
+namespace {
+std::wstring fake_report_path() {
+  static std::wstring path;
+  if (path.empty()) {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    path = std::wstring(tmp) + L"korvax-fake-report-" + std::to_wstring(GetCurrentProcessId()) + L".log";
+  }
+  return path;
+}
+
+std::string unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, 2, "\\r") == 0) { out += '\r'; ++i; }
+    else if (s.compare(i, 4, "\\x1a") == 0) { out += '\x1a'; i += 3; }
+    else out += s[i];
+  }
+  return out;
+}
+}  // namespace
+
+void set_fake_report(const std::string& bytes) {
+  std::wstring path = fake_report_path();
+  if (bytes.empty()) {
+    DeleteFileW(path.c_str());
+    SetEnvironmentVariableW(L"KORVAX_FAKE_REPORT", nullptr);
+    return;
+  }
+  ok(write_file(path, bytes), "fake report not written");
+  SetEnvironmentVariableW(L"KORVAX_FAKE_REPORT", path.c_str());
+}
+
+void set_fake_exit(DWORD code) {
+  SetEnvironmentVariableW(L"KORVAX_FAKE_EXIT", std::to_wstring(code).c_str());
+}
+
+std::string report_fixture(const wchar_t* name) {
+  std::string text;
+  ok(read_file(fixture_path(name), text), "fixture %s not read", u8(name).c_str());
+  return to_codepage(from_u8(unescape(text)), 866);
+}
+
+std::vector<std::wstring> fixture_lines(const wchar_t* name) {
+  std::string text;
+  ok(read_file(fixture_path(name), text), "fixture %s not read", u8(name).c_str());
+  std::vector<std::wstring> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(from_u8(text.substr(start, nl - start)));
+  if (start < text.size()) lines.push_back(from_u8(text.substr(start)));
+  return lines;
+}
+
+// ---- clipboard ----------------------------------------------------------------
+bool set_clipboard_text(const std::wstring& text) {
+  for (int i = 0; i < 50; ++i) {
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+      HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+      memcpy(GlobalLock(mem), text.c_str(), bytes);
+      GlobalUnlock(mem);
+      bool set = SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
+      CloseClipboard();
+      return set;
+    }
+    Sleep(20);
+  }
+  return false;
 }

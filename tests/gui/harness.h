@@ -142,3 +142,20 @@ SIZE caption_extent(const std::wstring& caption, int weight = FW_NORMAL);
 bool record_titles(const Shell& s);
 // The titles recorded so far, in order.
 std::vector<std::wstring> recorded_titles(const Shell& s);
+
+// ---- the stand-in checker's instructions ----------------------------------
+// The stand-in copies the file named by KORVAX_FAKE_REPORT to korvax.log and
+// exits with KORVAX_FAKE_EXIT. Both are set in this process's environment,
+// which the shell and then the checker inherit, so they must be chosen before
+// the Shell is started; the report's content may change between checks.
+void set_fake_report(const std::string& bytes);  // empty: the stand-in writes none
+void set_fake_exit(DWORD code);
+// A report fixture of tests/gui/fixtures: UTF-8 text in which "\r" and "\x1a"
+// stand for those bytes, returned encoded in CP866 as the checker writes it.
+std::string report_fixture(const wchar_t* name);
+// The lines of a UTF-8 fixture, without their line feeds.
+std::vector<std::wstring> fixture_lines(const wchar_t* name);
+
+// ---- clipboard ----------------------------------------------------------------
+// Wine's clipboard manager may hold the clipboard for a moment: these retry.
+bool set_clipboard_text(const std::wstring& text);
