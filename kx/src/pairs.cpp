@@ -1,6 +1,8 @@
 #include "pairs.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "similarity.h"
 #include "text1251.h"
@@ -13,16 +15,29 @@ bool RomanNumeral(std::string_view word) {
   return std::all_of(word.begin(), word.end(), [](char c) { return std::string_view("IVXLCDM").find(c) != std::string_view::npos; });
 }
 
-// «друг друга», «друг к другу», «друг о друге»: one expression, not a repeat.
-bool FixedPair(const Form& a, const Form& b) {
-  static const std::string Friend = Ru("друг");
-  return a.text == Friend && b.text.compare(0, Friend.size(), Friend) == 0;
+// Set expressions built of one word twice: «друг друга», «в конце концов»,
+// «время от времени», «с глазу на глаз». The first word's form and the
+// beginning of the second's, at most two words apart.
+bool FixedPair(const Form& a, const Form& b, int distance) {
+  static const std::pair<std::string, std::string> Expressions[] = {
+      {Ru("друг"), Ru("друг")},     {Ru("конце"), Ru("концов")}, {Ru("время"), Ru("времени")},
+      {Ru("глазу"), Ru("глаз")},    {Ru("рука"), Ru("руку")},    {Ru("шаг"), Ru("шагом")},
+      {Ru("день"), Ru("днем")},     {Ru("дня"), Ru("день")},     {Ru("час"), Ru("часу")},
+      {Ru("год"), Ru("году")},      {Ru("слово"), Ru("слово")},  {Ru("лицом"), Ru("лицу")},
+      {Ru("бок"), Ru("бок")},       {Ru("нос"), Ru("носу")},     {Ru("один"), Ru("одн")},
+      {Ru("одного"), Ru("одн")},    {Ru("одной"), Ru("одн")},    {Ru("одна"), Ru("одн")},
+      {Ru("одно"), Ru("одн")},      {Ru("одни"), Ru("одн")},     {Ru("одним"), Ru("одн")},
+  };
+  if (distance > 2) return false;
+  for (const auto& [first, second] : Expressions)
+    if (a.text == first && b.text.compare(0, second.size(), second) == 0) return true;
+  return false;
 }
 
-// The same form twice in a row with only a comma or a dash between is a
-// repeat for emphasis («долго, долго», «шел-шел»); with a bare space it is
-// more likely a slip and stays reported.
-bool Emphasis(std::string_view between) {
+// The same form twice with only a comma or a dash between is a repeat for
+// emphasis («долго, долго», «шел-шел»), and so is «чаще и чаще»; with a bare
+// space between, it is more likely a slip and stays reported.
+bool EmphasisGap(std::string_view between) {
   bool mark = false;
   for (char ch : between) {
     const auto c = static_cast<unsigned char>(ch);
@@ -30,6 +45,15 @@ bool Emphasis(std::string_view between) {
     else if (c != ' ' && c != 0xA0 && c != '\t') return false;
   }
   return mark;
+}
+
+bool Emphasis(std::string_view text, const std::vector<Word>& words, std::size_t i, std::size_t j) {
+  static const std::string And = Ru("и");
+  const std::size_t gapBegin = words[i].begin + words[i].length;
+  if (j == i + 1) return EmphasisGap(text.substr(gapBegin, words[j].begin - gapBegin));
+  if (j != i + 2) return false;
+  const Word& middle = words[i + 1];
+  return text.substr(middle.begin, middle.length) == And;
 }
 
 }  // namespace
@@ -59,13 +83,10 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
     for (std::size_t i = j; i-- > from;) {
       if (!checked[i]) continue;
       const Form& earlier = v.forms[v.tokenForm[i]];
-      const int sim = v.tokenForm[i] == v.tokenForm[j] ? SameFormSimilarity : Similarity(earlier, later);
-      if (sim == 0 || FixedPair(earlier, later)) continue;
+      const int sim = v.tokenForm[i] == v.tokenForm[j] ? SameFormSimilarity : DistinctFormSimilarity(earlier, later);
       const int distance = static_cast<int>(j - i);
-      if (distance == 1 && sim == SameFormSimilarity) {
-        const std::size_t gap = words[i].begin + words[i].length;
-        if (Emphasis(text.substr(gap, words[j].begin - gap))) continue;
-      }
+      if (sim == 0 || FixedPair(earlier, later, distance)) continue;
+      if (sim == SameFormSimilarity && Emphasis(text, words, i, j)) continue;
       const int badness = Badness(sim, distance, settings.context, std::min(earlier.text.size(), later.text.size()));
       if (best.similarity == 0 || badness > best.badness)
         best = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), distance, sim, badness};

@@ -52,10 +52,13 @@ int RootSimilarity(std::string_view a, std::string_view b) {
 }
 
 int Similarity(const Form& a, const Form& b) {
-  if (a.text == b.text) return SameFormSimilarity;
+  return a.text == b.text ? SameFormSimilarity : DistinctFormSimilarity(a, b);
+}
+
+int DistinctFormSimilarity(const Form& a, const Form& b) {
   if (a.text.size() <= ShortWordLength || b.text.size() <= ShortWordLength) return 0;
   if (a.stem == b.stem) return SameStemSimilarity;
-  if (!a.cyrillic || !b.cyrillic) return 0;
+  if (!a.cyrillic || !b.cyrillic || a.head != b.head) return 0;
   return RootSimilarity(std::string_view(a.text).substr(0, a.stemLength),
                         std::string_view(b.text).substr(0, b.stemLength));
 }

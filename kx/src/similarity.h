@@ -21,6 +21,8 @@ constexpr std::size_t ShortWordLength = 3;
 int RootSimilarity(std::string_view stemA, std::string_view stemB);
 
 int Similarity(const Form& a, const Form& b);
+// The same for two forms known to differ (the pair finder compares ids first).
+int DistinctFormSimilarity(const Form& a, const Form& b);
 
 // Badness 0..1000: the similarity, less up to 300 as the distance grows to
 // the edge of the context (so that at the default threshold every repeat of

@@ -1,24 +1,28 @@
 #include "vocabulary.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 #include "interner.h"
 #include "stemmer.h"
+#include "text1251.h"
 #include "word_lists.h"
 
 namespace kx {
 
 namespace {
 
-// The first `n` distinct forms of the shipped list (ё folded, so "все" and
-// "всё" count once).
-std::unordered_set<std::string_view> MostFrequent(int n) {
-  std::unordered_set<std::string_view> set;
-  for (const std::string& form : FrequencyForms()) {
-    if (static_cast<int>(set.size()) >= n) break;
-    set.insert(form);
-  }
-  return set;
+// A particle glued on with a hyphen («видел-с», «кто-то», «скажи-ка») does
+// not change the word: its stem is that of the part before the hyphen.
+std::size_t StemLength(const Form& f) {
+  static const std::string Particles[] = {Ru("то"), Ru("либо"), Ru("нибудь"), Ru("таки"), Ru("ка"), Ru("с"), Ru("де")};
+  std::string_view word = f.text;
+  const std::size_t hyphen = word.rfind('-');
+  if (hyphen != std::string_view::npos && hyphen > 0)
+    for (const std::string& particle : Particles)
+      if (word.substr(hyphen + 1) == particle) { word = word.substr(0, hyphen); break; }
+  if (!f.cyrillic) return word.size();
+  const std::size_t stem = RussianStemLength(reinterpret_cast<const unsigned char*>(word.data()), word.size());
+  return std::min(stem, word.size());
 }
 
 }  // namespace
@@ -41,15 +45,14 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
     ++v.forms[id].count;
     v.tokenForm.push_back(id);
   }
-  const auto top = MostFrequent(frequent);
   for (Form& f : v.forms) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(f.text.data());
-    f.stemLength = static_cast<std::uint32_t>(f.cyrillic ? RussianStemLength(bytes, f.text.size()) : f.text.size());
-    if (f.stemLength > f.text.size()) f.stemLength = static_cast<std::uint32_t>(f.text.size());
+    f.stemLength = static_cast<std::uint32_t>(StemLength(f));
     f.stem = stems.Intern(std::string_view(f.text).substr(0, f.stemLength));
     f.functionWord = IsFunctionWord(f.text);
-    f.frequent = top.count(f.text) != 0;
+    for (std::size_t k = 0; k < 3 && k < f.text.size(); ++k) f.head |= static_cast<std::uint32_t>(static_cast<unsigned char>(f.text[k])) << (8 * k);
   }
+  for (const std::string& form : MostFrequentForms(frequent))
+    if (const std::uint32_t id = forms.Find(form); id != Interner::NotFound) v.forms[id].frequent = true;
   v.stemCount = stems.Size();
   return v;
 }

@@ -15,6 +15,7 @@ struct Form {
   std::uint32_t stem = 0;      // id of its stem; equal ids, equal stems
   std::uint32_t stemLength = 0;
   std::uint32_t count = 0;     // occurrences in the text
+  std::uint32_t head = 0;      // its first three bytes: a quick test before comparing roots
   bool cyrillic = false;
   bool functionWord = false;   // never a tautology
   bool frequent = false;       // among the -c most frequent forms

@@ -1,6 +1,8 @@
 #include "word_lists.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 
 #include "text1251.h"
 
@@ -13,19 +15,22 @@ extern const char FunctionWordsUtf8[];
 
 namespace {
 
-// One word a line; '#' starts a comment line; ё is read as е, as in matching.
-std::vector<std::string> ParseList(const char* utf8) {
+// One word a line; '#' starts a comment line; ё is read as е, as in
+// matching, and a word met again so is skipped. Only the first `limit` words
+// are converted: the checker starts on every run, and most runs need 50.
+std::vector<std::string> ParseList(std::string_view utf8, std::size_t limit) {
   std::vector<std::string> words;
-  const std::string text = Utf8To1251(utf8);
+  std::unordered_set<std::string> seen;
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(pos, end - pos);
+  while (pos < utf8.size() && words.size() < limit) {
+    std::size_t end = utf8.find('\n', pos);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string word = Utf8To1251(utf8.substr(pos, end - pos));
     pos = end + 1;
     if (!word.empty() && word.back() == '\r') word.pop_back();
     if (word.empty() || word[0] == '#') continue;
     std::replace(word.begin(), word.end(), '\xB8', '\xE5');
+    if (!seen.insert(word).second) continue;
     words.push_back(std::move(word));
   }
   return words;
@@ -33,14 +38,13 @@ std::vector<std::string> ParseList(const char* utf8) {
 
 }  // namespace
 
-const std::vector<std::string>& FrequencyForms() {
-  static const std::vector<std::string> forms = ParseList(data::FrequencyFormsUtf8);
-  return forms;
+std::vector<std::string> MostFrequentForms(int n) {
+  return ParseList(data::FrequencyFormsUtf8, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
 bool IsFunctionWord(std::string_view folded) {
   static const std::vector<std::string> words = [] {
-    std::vector<std::string> list = ParseList(data::FunctionWordsUtf8);
+    std::vector<std::string> list = ParseList(data::FunctionWordsUtf8, SIZE_MAX);
     std::sort(list.begin(), list.end());
     return list;
   }();

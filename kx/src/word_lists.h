@@ -7,8 +7,10 @@
 
 namespace kx {
 
-// Russian word forms, most frequent first (one list of subtitles, CC BY-SA 4.0).
-const std::vector<std::string>& FrequencyForms();
+// The `n` most frequent Russian word forms, most frequent first (from a list
+// counted on film subtitles, CC BY-SA 4.0); fewer when the list is shorter.
+// Forms that differ only in ё and е count once.
+std::vector<std::string> MostFrequentForms(int n);
 
 // Prepositions, conjunctions, particles, pronouns and the forms of «быть»:
 // they repeat in every sentence and are never a tautology.

@@ -1,0 +1,153 @@
+// The whole check of the largest text next to the Snowball C library that
+// only stems the same words, in one run: read, repair, tokenise, stem, pairs,
+// readability, report written, as `kx KX32_Rep.doc -l9 -s600 -c50 -a -rn`.
+// Prints words/s, MB/s, the peak memory of one check (in a child process)
+// and the ratios; our stemmer alone against the library as well.
+//
+//   kx_bench [repetitions] [text.txt]
+#include <libstemmer.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DosWin.h"
+#include "app.h"
+#include "stemmer.h"
+#include "text1251.h"
+#include "tokenizer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Best(int repetitions, const std::function<void()>& work) {
+  double best = 1e30;
+  for (int r = 0; r < repetitions; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+int CheckOnce() {
+  const std::vector<std::string> args = {"KX32_Rep.doc", "-l9", "-s600", "-c50", "-a", "-rn"};
+  return kx::RunChecker(args);
+}
+
+// Peak resident memory of one check, measured in a child of its own so that
+// the benchmark's word lists do not count.
+long CheckPeakKilobytes() {
+  const pid_t child = fork();
+  if (child == 0) _exit(CheckOnce());
+  int status = 0;
+  waitpid(child, &status, 0);
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_maxrss;
+}
+
+// The Cyrillic words of the text as the checker folds them, one string each.
+std::vector<std::string> FoldedWords(const std::string& text1251) {
+  std::vector<std::string> words;
+  for (const kx::Word& w : kx::Tokenize(text1251).words) {
+    if (!w.cyrillic) continue;
+    std::string folded;
+    kx::FoldWord(std::string_view(text1251).substr(w.begin, w.length), folded);
+    words.push_back(std::move(folded));
+  }
+  return words;
+}
+
+std::string ToKoi8r(const std::string& word1251) {
+  // KOI8-R's small letters, in the order а..я of 1251.
+  static const unsigned char Small[32] = {0xC1, 0xC2, 0xD7, 0xC7, 0xC4, 0xC5, 0xD6, 0xDA, 0xC9, 0xCA, 0xCB,
+                                          0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD2, 0xD3, 0xD4, 0xD5, 0xC6, 0xC8,
+                                          0xC3, 0xDE, 0xDB, 0xDD, 0xDF, 0xD9, 0xD8, 0xDC, 0xC0, 0xD1};
+  std::string out = word1251;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) >= 0xE0) c = static_cast<char>(Small[static_cast<unsigned char>(c) - 0xE0]);
+  return out;
+}
+
+double LibraryStemSeconds(const char* encoding, const std::vector<std::string>& words, int repetitions) {
+  sb_stemmer* stemmer = sb_stemmer_new("russian", encoding);
+  if (!stemmer) return -1;
+  std::uint64_t sum = 0;
+  const double seconds = Best(repetitions, [&] {
+    for (const std::string& w : words) {
+      sb_stemmer_stem(stemmer, reinterpret_cast<const sb_symbol*>(w.data()), static_cast<int>(w.size()));
+      sum += static_cast<std::uint64_t>(sb_stemmer_length(stemmer));
+    }
+  });
+  sb_stemmer_delete(stemmer);
+  std::printf("  (library %s checksum %llu)\n", encoding, static_cast<unsigned long long>(sum));
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string path = argc > 2 ? argv[2] : KORVAX_SHARED_DATA "/texts/dostoevsky_bratya_karamazovy.txt";
+  kx::Input source = kx::ReadInput(path);
+  if (!source.read) {
+    std::fprintf(stderr, "kx_bench: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  // What the shell writes: the text in 1251 through its narrow conversion.
+  const std::string text1251 = kx::Utf8To1251(source.bytes);
+  const std::string shellBytes = WinToDos(text1251) + "\r\n";
+  const fs::path folder = fs::temp_directory_path() / ("kx_bench_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  fs::current_path(folder);
+  if (!kx::WriteWholeFile("KX32_Rep.doc", shellBytes)) return 1;
+
+  const std::vector<std::string> words1251 = FoldedWords(text1251);
+  std::vector<std::string> wordsUtf8, wordsKoi8r;
+  for (const std::string& w : words1251) {
+    wordsUtf8.push_back(kx::Cp1251ToUtf8(w));
+    wordsKoi8r.push_back(ToKoi8r(w));
+  }
+  const std::size_t allWords = kx::Tokenize(text1251).words.size();
+  const double megabytes = shellBytes.size() / 1e6;
+
+  int exitCode = 0;
+  const double check = Best(repetitions, [&] { exitCode = CheckOnce(); });
+  const long peak = CheckPeakKilobytes();
+  std::uint64_t ours = 0;
+  const double ourStem = Best(repetitions, [&] {
+    for (const std::string& w : words1251)
+      ours += kx::RussianStemLength(reinterpret_cast<const unsigned char*>(w.data()), w.size());
+  });
+  const double libUtf8 = LibraryStemSeconds("UTF_8", wordsUtf8, repetitions);
+  const double libKoi8r = LibraryStemSeconds("KOI8_R", wordsKoi8r, repetitions);
+
+  std::printf("text: %s, %.2f MB as the shell sends it, %zu words (%zu Cyrillic)\n", path.c_str(), megabytes,
+              allWords, words1251.size());
+  std::printf("whole check (exit %d): %.1f ms, %.2f M words/s, %.1f MB/s, peak memory %.1f MB (%.1fx the text)\n",
+              exitCode, check * 1e3, allWords / check / 1e6, megabytes / check, peak / 1024.0,
+              peak * 1024.0 / shellBytes.size());
+  std::printf("C library stemming the same words, UTF_8: %.1f ms; whole check / library = %.2f (target <= 1.5)\n",
+              libUtf8 * 1e3, check / libUtf8);
+  if (libKoi8r > 0)
+    std::printf("C library stemming the same words, KOI8_R: %.1f ms; whole check / library = %.2f\n", libKoi8r * 1e3,
+                check / libKoi8r);
+  std::printf("our stemmer alone on the same words: %.1f ms; library UTF_8 / ours = %.2fx%s\n", ourStem * 1e3,
+              libUtf8 / ourStem, libKoi8r > 0 ? "" : "");
+  if (libKoi8r > 0) std::printf("                                      library KOI8_R / ours = %.2fx\n", libKoi8r / ourStem);
+  std::printf("  (our checksum %llu)\n", static_cast<unsigned long long>(ours));
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(folder);
+  return 0;
+}

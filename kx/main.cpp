@@ -1,0 +1,11 @@
+// kx: finds tautologies and measures readability in a Russian text.
+#include <string>
+#include <vector>
+
+#include "app.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return kx::RunChecker(args);
+}

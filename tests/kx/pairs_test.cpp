@@ -1,0 +1,84 @@
+// Pair finding on small texts, through the whole check as the shell runs it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check_fixture.h"
+#include "similarity.h"
+
+namespace {
+
+using kx_test::CheckText;
+using kx_test::PairWords;
+using Words = std::vector<std::string>;
+
+struct Case {
+  const char* name;
+  const char* text;
+  std::vector<std::string> args;
+  Words pairs;  // "earlier/later" of each pair reported, in text order
+};
+
+TEST(Pairs, FindsTheRepeatsAReaderWouldMark) {
+  const std::vector<std::string> defaults = {"-l9", "-s600", "-c50", "-a"};
+  const Case cases[] = {
+      {"same stem at the edge of the context", "Путник долго искал дорогу через лес, пока наконец не увидел другую дорогу.",
+       defaults, {"дорогу/дорогу"}},
+      {"same stem, other form", "Старая лошадь тянула телегу, и лошади было тяжело.", defaults, {"лошадь/лошади"}},
+      {"same root, other suffix, close", "Какая красивая красота вокруг.", defaults, {"красивая/красота"}},
+      {"root with an alternation", "Он сказал, что скажет правду.", defaults, {"сказал/скажет"}},
+      {"a root match fades with distance", "Красивая девушка шла по длинной дороге мимо старого дома, где красота.",
+       defaults, {}},
+      {"one word further than the context", "Телега стояла у ворот, пока мы ждали хозяина и соседа очень долго, телега.",
+       {"-l9", "-a"}, {}},
+      {"the same text with a longer context", "Телега стояла у ворот, пока мы ждали хозяина и соседа очень долго, телега.",
+       {"-l12", "-a"}, {"телега/телега"}},
+      {"a high threshold leaves the far repeat out", "Путник долго искал дорогу через лес, пока наконец не увидел другую дорогу.",
+       {"-s900", "-a"}, {}},
+      {"frequent words are left out", "Я знаю, что ты знаю, и знаю это хорошо.", defaults, {}},
+      {"and checked with -c0", "Я знаю, что ты знаю, и знаю это хорошо.", {"-c0", "-a"}, {"знаю/знаю", "знаю/знаю"}},
+      {"function words never count", "Он и она, и он и она, и снова он.", {"-c0", "-a"}, {}},
+      {"a name inside sentences is left out", "Вчера Каштанка бегала, и Каштанка лаяла.", defaults, {}},
+      {"and checked with -p", "Вчера Каштанка бегала, и Каштанка лаяла.", {"-p", "-a"}, {"каштанка/каштанка"}},
+      {"a name is one at a sentence start too", "Потом пришел Федор. Федор сел у окна.", defaults, {}},
+      {"a capital at a sentence start alone is no name", "Дорога шла в гору. Дорога была плохой.", defaults,
+       {"дорога/дорога"}},
+      {"a word three times gives two pairs", "Кошка спала, кошка ела, кошка играла.", defaults,
+       {"кошка/кошка", "кошка/кошка"}},
+      {"fixed expressions are not repeats", "Они смотрели друг на друга и в конце концов ушли.", defaults, {}},
+      {"a repeat for emphasis is not a slip", "Мы шли долго, долго и все чаще и чаще отдыхали.", defaults, {}},
+      {"but a doubled word is", "Мы шли долго долго по лесу.", defaults, {"долго/долго"}},
+      {"short words match only in the same form", "Дом стоял, а в доме жили.", defaults, {}},
+      {"Roman numerals are not words", "Глава IV. Часть IV и глава V.", {"-c0", "-a"}, {"глава/глава"}},
+      {"ё is read as е", "Зелёный лес и зеленый луг.", defaults, {"зеленый/зеленый"}},
+      {"hyphenated words stay whole", "Кто-нибудь придет, когда-нибудь.", defaults, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PairWords(CheckText(c.text, c.args)), c.pairs);
+  }
+}
+
+TEST(Pairs, BadnessFallsWithDistanceAndReachesTheThresholdAtTheEdge) {
+  // Every repeat of a stem inside the default context reaches the default threshold.
+  for (int d = 1; d <= 9; ++d) EXPECT_GE(kx::Badness(kx::SameStemSimilarity, d, 9, 4), 600) << d;
+  EXPECT_GT(kx::Badness(900, 2, 9, 5), kx::Badness(900, 3, 9, 5));
+  EXPECT_GT(kx::Badness(900, 3, 9, 9), kx::Badness(900, 3, 9, 5));
+  EXPECT_EQ(kx::Badness(1000, 1, 9, 20), 1000);
+  EXPECT_EQ(kx::Badness(0, 9, 9, 3), 0);
+  EXPECT_EQ(kx::Badness(900, 1, 1, 4), 900);  // a context of one word
+}
+
+TEST(Pairs, RootSimilarityWantsARootNotAPrefix) {
+  struct RootCase { const char* a; const char* b; bool alike; };
+  const RootCase cases[] = {
+      {"красив", "красот", true}, {"сказа", "скаж", true},   {"государ", "государств", true},
+      {"перед", "переход", false}, {"прош", "прошл", false},  {"стол", "стул", false},
+      {"при", "прим", false},      {"челове", "человеч", true},
+  };
+  for (const RootCase& c : cases)
+    EXPECT_EQ(kx::RootSimilarity(kx::Ru(c.a), kx::Ru(c.b)) > 0, c.alike) << c.a << "/" << c.b;
+}
+
+}  // namespace
