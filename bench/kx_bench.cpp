@@ -100,18 +100,20 @@ double LibraryStemSeconds(const char* encoding, const std::vector<std::string>& 
 int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string path = argc > 2 ? argv[2] : KORVAX_SHARED_DATA "/texts/dostoevsky_bratya_karamazovy.txt";
-  kx::Input source = kx::ReadInput(path);
+  const kx::Input source = kx::ReadInput(path);
   if (!source.read) {
     std::fprintf(stderr, "kx_bench: cannot read %s\n", path.c_str());
     return 1;
   }
-  // What the shell writes: the text in 1251 through its narrow conversion.
-  const std::string text1251 = kx::Utf8To1251(source.bytes);
-  const std::string shellBytes = WinToDos(text1251) + "\r\n";
   const fs::path folder = fs::temp_directory_path() / ("kx_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
   fs::current_path(folder);
+  // What the shell writes: the text in 1251 through its narrow conversion.
+  const std::string text1251 = kx::Utf8To1251(source.bytes);
+  const std::string shellBytes = WinToDos(text1251) + "\r\n";
   if (!kx::WriteWholeFile("KX32_Rep.doc", shellBytes)) return 1;
+  // Before the word lists below exist, which a forked child would count.
+  const long peak = CheckPeakKilobytes();
 
   const std::vector<std::string> words1251 = FoldedWords(text1251);
   std::vector<std::string> wordsUtf8, wordsKoi8r;
@@ -124,7 +126,6 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   const double check = Best(repetitions, [&] { exitCode = CheckOnce(); });
-  const long peak = CheckPeakKilobytes();
   std::uint64_t ours = 0;
   const double ourStem = Best(repetitions, [&] {
     for (const std::string& w : words1251)

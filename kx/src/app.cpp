@@ -51,11 +51,11 @@ std::string ShownName(const std::string& name) {
 #endif
 }
 
-std::string InputLine(const ParsedCommandLine& c, const Input& input, const std::string& encoding) {
+std::string InputLine(const ParsedCommandLine& c, const Input& input, std::size_t size, const std::string& encoding) {
   if (!c.options.inputGiven) return Ru("Входной файл не указан");
   std::string line = Ru("Файл: ") + ShownName(c.options.input);
   if (!input.read) return line + Ru(", не прочитан");
-  line += ", " + std::to_string(input.bytes.size()) + Ru(" байт");
+  line += ", " + std::to_string(size) + Ru(" байт");
   if (!encoding.empty()) line += Ru(", кодировка ") + encoding;
   return line;
 }
@@ -155,7 +155,7 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   out.report.Add(Ru("Слов: ") + std::to_string(words) + Ru(", предложений: ") + std::to_string(tokens.sentences) +
                  Ru(", строк: ") + std::to_string(tokens.lines) + Ru("; найдено повторов: ") +
                  std::to_string(pairs.size()) + " (" + Number(1000.0 * pairs.size() / words) + Ru(" на 1000 слов)."));
-  AddReadability(out.report, MeasureReadability(text, tokens));
+  AddReadability(out.report, MeasureReadability(tokens, v));
   if (o.dictionary) {
     out.report.Add(Ru("Словарь текста (") + std::to_string(v.forms.size()) + Ru(" разных слов):"));
     for (const std::string& line : DictionaryLines(v)) out.report.Add(line);
@@ -171,6 +171,13 @@ Input ReadInput(const std::string& path) {
     input.problem = Ru(errno == ENOENT ? "Входной файл не найден: проверка не выполнена."
                                        : "Входной файл не открывается: проверка не выполнена.");
     return input;
+  }
+  // Room for the whole file at once: growing a large text step by step
+  // would hold two copies of it for a moment.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size > 0) input.bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(size), MaxInputBytes + 1));
+    std::rewind(file);
   }
   char buffer[1 << 16];
   std::size_t n;
@@ -188,9 +195,10 @@ Input ReadInput(const std::string& path) {
   return input;
 }
 
-Outcome CheckInput(const ParsedCommandLine& c, const Input& input, const Asker& ask) {
+Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask) {
   Outcome out;
   std::string encoding;
+  const std::size_t size = input.bytes.size();
   for (const std::string& m : c.messages) out.report.Add(m);
   if (c.fatal) {
     out.exitCode = BadCommandLine;
@@ -203,6 +211,7 @@ Outcome CheckInput(const ParsedCommandLine& c, const Input& input, const Asker& 
   } else {
     InputEncoding detected = c.options.encoding;
     const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
+    input.bytes = std::string();
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? Ru(" (по тексту)") : "");
     const TokenizedText tokens = Tokenize(text);
     if (tokens.words.empty()) {
@@ -212,7 +221,7 @@ Outcome CheckInput(const ParsedCommandLine& c, const Input& input, const Asker& 
       CheckWords(out, c, text, tokens, ask);
     }
   }
-  out.report.SetHeader(InputLine(c, input, encoding), ParametersLine(c.options));
+  out.report.SetHeader(InputLine(c, input, size, encoding), ParametersLine(c.options));
   return out;
 }
 
@@ -249,9 +258,9 @@ int RunChecker(const std::vector<std::string>& args) {
   }
   Outcome out;
   try {
-    const Input input = c.options.inputGiven ? ReadInput(c.options.input) : Input{};
+    Input input = c.options.inputGiven ? ReadInput(c.options.input) : Input{};
     const bool askable = !c.options.automatic && PersonAtConsole();
-    out = CheckInput(c, input, askable ? Asker(AskYesNo) : Asker());
+    out = CheckInput(c, std::move(input), askable ? Asker(AskYesNo) : Asker());
   } catch (const std::bad_alloc&) {
     out = Outcome{};
     out.report.SetHeader(Ru("Файл: ") + ShownName(c.options.input), ParametersLine(c.options));

@@ -40,8 +40,9 @@ struct Outcome {
 };
 
 // The whole check of an input already read. `ask` is empty when no one can
-// answer; then every question takes its default, as with -a.
-Outcome CheckInput(const ParsedCommandLine& commandLine, const Input& input, const Asker& ask);
+// answer; then every question takes its default, as with -a. The input is
+// taken by value: its bytes are let go once decoded, to keep memory down.
+Outcome CheckInput(const ParsedCommandLine& commandLine, Input input, const Asker& ask);
 
 // The usage text, Russian, 1251.
 std::string HelpText();

@@ -13,17 +13,35 @@ constexpr std::size_t GapKept = 40;     // bytes kept at each end of an elided g
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\xA0'; }
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
+// What each 1251 byte becomes in the report: itself, an ASCII stand-in, or nothing.
+struct SafeTable {
+  char text[256][4] = {};
+  constexpr SafeTable() {
+    for (int c = 0; c < 256; ++c) {
+      const bool table = c >= 0xC0 || c == 0xA8 || c == 0xB8 || c == 0xB7 || c == 0xB9;
+      text[c][0] = (c >= 0x20 && c < 0x7F) || table ? static_cast<char>(c) : c < 0x20 || c == 0x7F ? ' ' : '?';
+    }
+    Set(0x85, "...");
+    Set(0x96, "-"), Set(0x97, "-");
+    Set(0x91, "'"), Set(0x92, "'");
+    for (int c : {0x84, 0x93, 0x94, 0xAB, 0xBB, 0x8B, 0x9B}) Set(c, "\"");
+    Set(0xAD, "");  // soft hyphen: invisible in the text, so in the report too
+    Set(0xA0, " ");
+  }
+  constexpr void Set(int c, const char* s) {
+    int k = 0;
+    for (; s[k]; ++k) text[c][k] = s[k];
+    text[c][k] = 0;
+  }
+};
+constexpr SafeTable Safe;
+
 void AppendSafe(unsigned char c, std::string& out) {
-  if (c >= 0x20 && c < 0x7F) { out.push_back(static_cast<char>(c)); return; }
-  if (c >= 0xC0 || c == 0xA8 || c == 0xB8 || c == 0xB7 || c == 0xB9) { out.push_back(static_cast<char>(c)); return; }
-  switch (c) {
-    case 0x85: out += "..."; return;
-    case 0x96: case 0x97: out.push_back('-'); return;
-    case 0x91: case 0x92: out.push_back('\''); return;
-    case 0x84: case 0x93: case 0x94: case 0xAB: case 0xBB: case 0x8B: case 0x9B: out.push_back('"'); return;
-    case 0xAD: return;  // soft hyphen: invisible in the text, so in the report too
-    case '\t': case '\r': case '\n': case 0xA0: out.push_back(' '); return;
-    default: out.push_back(c < 0x20 || c == 0x7F ? ' ' : '?'); return;
+  const char* s = Safe.text[c];
+  if (s[1] == 0) {
+    if (s[0]) out.push_back(s[0]);
+  } else {
+    out += s;
   }
 }
 

@@ -21,14 +21,17 @@ class Interner {
   static constexpr std::uint32_t NotFound = 0xFFFFFFFFu;
 
  private:
-  struct Span { std::uint32_t begin, length, hash; };
+  struct Span { std::uint32_t begin, length; };
+  // The hash sits beside the id, so that a probe that misses touches
+  // nothing but the table.
+  struct Slot { std::uint32_t hash, id; };
   static std::uint32_t Hash(std::string_view s);
-  std::size_t Slot(std::string_view s, std::uint32_t hash) const;
+  std::size_t Find(std::string_view s, std::uint32_t hash) const;
   void Grow();
 
   std::string arena_;
   std::vector<Span> spans_;
-  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, NotFound);
+  std::vector<Slot> slots_ = std::vector<Slot>(1024, Slot{0, NotFound});
 };
 
 }  // namespace kx

@@ -65,7 +65,7 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
     const Form& f = v.forms[v.tokenForm[i]];
     if (f.functionWord || f.frequent || f.text.size() < 2) continue;
     if (!names.empty() && names[i]) continue;
-    if (!words[i].cyrillic && RomanNumeral(text.substr(words[i].begin, words[i].length))) continue;
+    if (!f.cyrillic && RomanNumeral(text.substr(words[i].begin, words[i].length))) continue;
     checked[i] = true;
   }
   return checked;
@@ -73,17 +73,35 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
 
 std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
                             const std::vector<bool>& checked, const PairSettings& settings) {
+  // The inner loop runs context times per word: it reads one dense array of
+  // form ids (Unchecked for words left out) and compares ids before text.
+  constexpr std::uint32_t Unchecked = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> live(words.size(), Unchecked);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (checked[i]) live[i] = v.tokenForm[i];
+  struct Quick { std::uint32_t stem, head; bool rootless; };  // rootless: short, or not Cyrillic
+  std::vector<Quick> quick(v.forms.size());
+  for (std::size_t f = 0; f < v.forms.size(); ++f)
+    quick[f] = {v.forms[f].stem, v.forms[f].head, !v.forms[f].cyrillic || v.forms[f].text.size() <= ShortWordLength};
+
   std::vector<Pair> pairs;
   const std::size_t context = static_cast<std::size_t>(std::max(settings.context, 1));
   for (std::size_t j = 1; j < words.size(); ++j) {
-    if (!checked[j]) continue;
-    const Form& later = v.forms[v.tokenForm[j]];
+    const std::uint32_t fj = live[j];
+    if (fj == Unchecked) continue;
+    const Quick qj = quick[fj];
     Pair best;
     const std::size_t from = j > context ? j - context : 0;
     for (std::size_t i = j; i-- > from;) {
-      if (!checked[i]) continue;
-      const Form& earlier = v.forms[v.tokenForm[i]];
-      const int sim = v.tokenForm[i] == v.tokenForm[j] ? SameFormSimilarity : DistinctFormSimilarity(earlier, later);
+      const std::uint32_t fi = live[i];
+      if (fi == Unchecked) continue;
+      // Most neighbours share neither form, stem nor first letters: settle
+      // those on the compact record alone.
+      if (fi != fj && quick[fi].stem != qj.stem && (quick[fi].head != qj.head || quick[fi].rootless || qj.rootless))
+        continue;
+      const Form& earlier = v.forms[fi];
+      const Form& later = v.forms[fj];
+      const int sim = fi == fj ? SameFormSimilarity : DistinctFormSimilarity(earlier, later);
       const int distance = static_cast<int>(j - i);
       if (sim == 0 || FixedPair(earlier, later, distance)) continue;
       if (sim == SameFormSimilarity && Emphasis(text, words, i, j)) continue;

@@ -34,16 +34,15 @@ std::uint32_t Syllables(std::string_view word) {
   return static_cast<std::uint32_t>(std::count_if(word.begin(), word.end(), [](char c) { return IsVowel(static_cast<unsigned char>(c)); }));
 }
 
-Readability MeasureReadability(std::string_view text, const TokenizedText& tokens) {
+Readability MeasureReadability(const TokenizedText& tokens, const Vocabulary& vocabulary) {
   Readability r;
   r.words = static_cast<std::uint32_t>(tokens.words.size());
   r.sentences = std::max<std::uint32_t>(tokens.sentences, r.words ? 1 : 0);
-  for (const Word& w : tokens.words) {
-    const std::string_view word = text.substr(w.begin, w.length);
-    const std::uint32_t syllables = Syllables(word);
-    r.syllables += syllables;
-    r.letters += static_cast<std::uint32_t>(word.size() - std::count(word.begin(), word.end(), '-'));
-    if (syllables >= LongWordSyllables) ++r.longWords;
+  for (const Form& f : vocabulary.forms) {
+    const std::uint32_t syllables = Syllables(f.text);
+    r.syllables += syllables * f.count;
+    r.letters += static_cast<std::uint32_t>(f.text.size() - std::count(f.text.begin(), f.text.end(), '-')) * f.count;
+    if (syllables >= LongWordSyllables) r.longWords += f.count;
   }
   if (r.words == 0) return r;
   const double words = r.words, sentences = r.sentences;

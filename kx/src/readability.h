@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tokenizer.h"
+#include "vocabulary.h"
 
 namespace kx {
 
@@ -22,6 +23,8 @@ struct Readability {
 // Syllables of a word: its vowels, in either case, Latin ones too.
 std::uint32_t Syllables(std::string_view word);
 
-Readability MeasureReadability(std::string_view text, const TokenizedText& tokens);
+// Counted once per distinct form (the folded form has the same vowels and
+// letters as each of its occurrences), then weighted by its count.
+Readability MeasureReadability(const TokenizedText& tokens, const Vocabulary& vocabulary);
 
 }  // namespace kx

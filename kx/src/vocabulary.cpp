@@ -29,28 +29,40 @@ std::size_t StemLength(const Form& f) {
 
 Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words, int frequent) {
   Vocabulary v;
-  Interner forms, stems;
+  // Words are looked up as written and folded once per spelling: "Дом",
+  // "дом" and "ДОМ" are three spellings of one form.
+  Interner spellings, forms, stems;
+  std::vector<std::uint32_t> spellingForm;
   v.tokenForm.reserve(words.size());
+  v.forms.reserve(words.size() / 6 + 16);  // a novel has about one new form in seven words
   std::string folded;
   for (const Word& w : words) {
-    folded.clear();
-    FoldWord(text.substr(w.begin, w.length), folded);
-    const std::uint32_t id = forms.Intern(folded);
-    if (id == v.forms.size()) {
-      Form f;
-      f.text = folded;
-      f.cyrillic = w.cyrillic;
-      v.forms.push_back(std::move(f));
+    const std::uint32_t spelling = spellings.Intern(text.substr(w.begin, w.length));
+    if (spelling == spellingForm.size()) {
+      folded.clear();
+      FoldWord(text.substr(w.begin, w.length), folded);
+      const std::uint32_t id = forms.Intern(folded);
+      if (id == v.forms.size()) {
+        Form f;
+        f.text = folded;
+        f.cyrillic = w.cyrillic;
+        v.forms.push_back(std::move(f));
+      }
+      spellingForm.push_back(id);
     }
+    const std::uint32_t id = spellingForm[spelling];
     ++v.forms[id].count;
     v.tokenForm.push_back(id);
   }
   for (Form& f : v.forms) {
     f.stemLength = static_cast<std::uint32_t>(StemLength(f));
     f.stem = stems.Intern(std::string_view(f.text).substr(0, f.stemLength));
-    f.functionWord = IsFunctionWord(f.text);
     for (std::size_t k = 0; k < 3 && k < f.text.size(); ++k) f.head |= static_cast<std::uint32_t>(static_cast<unsigned char>(f.text[k])) << (8 * k);
   }
+  // A few hundred lookups in the text's forms rather than one search of the
+  // lists for each of its tens of thousands of forms.
+  for (const std::string& form : FunctionWords())
+    if (const std::uint32_t id = forms.Find(form); id != Interner::NotFound) v.forms[id].functionWord = true;
   for (const std::string& form : MostFrequentForms(frequent))
     if (const std::uint32_t id = forms.Find(form); id != Interner::NotFound) v.forms[id].frequent = true;
   v.stemCount = stems.Size();

@@ -42,12 +42,17 @@ std::vector<std::string> MostFrequentForms(int n) {
   return ParseList(data::FrequencyFormsUtf8, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
-bool IsFunctionWord(std::string_view folded) {
+const std::vector<std::string>& FunctionWords() {
   static const std::vector<std::string> words = [] {
     std::vector<std::string> list = ParseList(data::FunctionWordsUtf8, SIZE_MAX);
     std::sort(list.begin(), list.end());
     return list;
   }();
+  return words;
+}
+
+bool IsFunctionWord(std::string_view folded) {
+  const std::vector<std::string>& words = FunctionWords();
   return std::binary_search(words.begin(), words.end(), folded);
 }
 

@@ -15,5 +15,7 @@ std::vector<std::string> MostFrequentForms(int n);
 // Prepositions, conjunctions, particles, pronouns and the forms of «быть»:
 // they repeat in every sentence and are never a tautology.
 bool IsFunctionWord(std::string_view folded);
+// The same list, whole.
+const std::vector<std::string>& FunctionWords();
 
 }  // namespace kx

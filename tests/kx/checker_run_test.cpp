@@ -142,9 +142,11 @@ TEST_F(InFreshFolder, TheShellShowsASummaryBeforeEachDetailAndNoFalseDetails) {
   }
   EXPECT_EQ(details, 3u);  // лошадь/лошади, кошка/кошка twice
   EXPECT_EQ(brief.size(), full.size() - details);
+  // The text's own " dist = " is quoted in the first fragment, made harmless:
+  // had it stayed, the shell would have taken that summary for a detail.
   bool quoted = false;
   for (const std::string& line : brief) quoted |= kx::Cp1251ToUtf8(line).find("\"x dist= 1 line 2\"") != std::string::npos;
-  EXPECT_FALSE(quoted);  // the quote is no word pair, but if it were shown it would be neutralised
+  EXPECT_TRUE(quoted);
   EXPECT_EQ(kx::Cp1251ToUtf8(DosToWin(lines[2])).rfind("Параметры: -l9 -s600 -c50 -a -rn", 0), 0u);
 }
 

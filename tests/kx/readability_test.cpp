@@ -4,15 +4,21 @@
 
 #include "text1251.h"
 #include "tokenizer.h"
+#include "vocabulary.h"
 
 namespace {
+
+kx::Readability Measure(const std::string& text) {
+  const kx::TokenizedText tokens = kx::Tokenize(text);
+  return kx::MeasureReadability(tokens, kx::BuildVocabulary(text, tokens.words, 0));
+}
 
 // Two sentences, 7 words, 17 syllables (ма-ма мы-ла ра-му па-па чи-тал
 // и-нте-ре-сну-ю кни-гу), 36 letters, one word of four syllables or more.
 // The figures below were worked out by hand from those counts.
 TEST(Readability, FixtureWorkedOutByHand) {
   const std::string text = kx::Ru("Мама мыла раму. Папа читал интересную книгу!\r\n");
-  const kx::Readability r = kx::MeasureReadability(text, kx::Tokenize(text));
+  const kx::Readability r = Measure(text);
   EXPECT_EQ(r.sentences, 2u);
   EXPECT_EQ(r.words, 7u);
   EXPECT_EQ(r.syllables, 17u);
@@ -40,14 +46,14 @@ TEST(Readability, LongSentencesAndWordsMakeAHardVerdict) {
   std::string sentence;
   for (int i = 0; i < 30; ++i) sentence += "многочисленные непредвиденные обстоятельства ";
   const std::string text = kx::Ru(sentence + ".");
-  const kx::Readability r = kx::MeasureReadability(text, kx::Tokenize(text));
+  const kx::Readability r = Measure(text);
   EXPECT_GT(r.meanGrade, 16);
   EXPECT_EQ(kx::Cp1251ToUtf8(r.verdict),
             "очень трудно, как научный или канцелярский текст: длинные предложения и длинные слова");
 }
 
 TEST(Readability, NoWordsGiveNoFigures) {
-  const kx::Readability r = kx::MeasureReadability("", kx::Tokenize(""));
+  const kx::Readability r = Measure("");
   EXPECT_EQ(r.words, 0u);
   EXPECT_EQ(r.flesch, 0);
   EXPECT_TRUE(r.verdict.empty());
