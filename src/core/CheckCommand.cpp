@@ -21,8 +21,7 @@ constexpr Label Labels[] = {
     {" badness = ", " \xCF\xEB\xEE\xF5. = "},
 };
 
-// Splits the report into its lines as a text file reader sees them: a line
-// ends at LF, carriage returns are never part of a line, and the DOS end of
+// Splits the report into its lines: a line ends at LF, and the DOS end of
 // file mark ends the report only where a line would begin.
 class LineReader {
  public:
@@ -30,17 +29,13 @@ class LineReader {
 
   bool AtEnd() const { return pos_ >= text_.size() || text_[pos_] == EndOfFileMark; }
 
-  std::string Next() {
+  // The next line as it stands in the file, carriage returns still in it.
+  std::string_view Next() {
     std::size_t end = text_.find('\n', pos_);
     if (end == std::string_view::npos) end = text_.size();
     std::string_view raw = text_.substr(pos_, end - pos_);
     pos_ = end < text_.size() ? end + 1 : end;
-    std::string line;
-    line.reserve(raw.size());
-    for (std::size_t cr; (cr = raw.find('\r')) != std::string_view::npos; raw.remove_prefix(cr + 1))
-      line.append(raw.substr(0, cr));
-    line.append(raw);
-    return line;
+    return raw;
   }
 
  private:
@@ -64,7 +59,9 @@ std::string BuildCommandLine(const CheckOptions& options) {
 }
 
 std::string TranslateDetailLine(std::string_view line) {
-  std::string result(line);
+  std::string result;
+  result.reserve(line.size() + 8);  // the Russian labels are 8 bytes longer in all
+  result = line;
   for (const Label& label : Labels) {
     std::size_t at = result.find(label.english);
     if (at != std::string::npos) result.replace(at, label.english.size(), label.russian);
@@ -77,7 +74,10 @@ std::vector<std::string> ReportLines(std::string_view report, bool detailed) {
   for (std::size_t i = 0; i < HeaderLines && !reader.AtEnd(); ++i) reader.Next();
   std::vector<std::string> lines;
   while (!reader.AtEnd()) {
+    // A carriage return is never part of a line, wherever it stands; CR is
+    // ASCII, so it is the same byte before and after the conversion.
     std::string line = DosToWin(reader.Next());
+    std::erase(line, '\r');
     if (line.find(DetailMark) == std::string::npos) lines.push_back(std::move(line));
     else if (detailed) lines.push_back(TranslateDetailLine(line));
   }
