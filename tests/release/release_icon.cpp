@@ -95,6 +95,20 @@ void CheckLoadImage(HMODULE module) {
   }
 }
 
+BOOL CALLBACK CountName(HMODULE, LPCWSTR, LPWSTR, LONG_PTR count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+// No manifest: it would switch the controls to the visual styles, and one
+// that names an execution level would turn off the redirection of the files
+// the shell writes beside itself when it is installed under Program Files.
+void CheckNoManifest(HMODULE module) {
+  int manifests = 0;
+  EnumResourceNamesW(module, RT_MANIFEST, CountName, reinterpret_cast<LONG_PTR>(&manifests));
+  ok(manifests == 0, "%d manifest resources", manifests);
+}
+
 }  // namespace
 
 int main() {
@@ -105,6 +119,7 @@ int main() {
   if (module) {
     CheckGroup(module);
     CheckLoadImage(module);
+    CheckNoManifest(module);
     FreeLibrary(module);
   }
   return finish();
