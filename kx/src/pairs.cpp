@@ -24,7 +24,7 @@ bool FixedPair(const Form& a, const Form& b, int distance) {
       {Ru("глазу"), Ru("глаз")},    {Ru("рука"), Ru("руку")},    {Ru("шаг"), Ru("шагом")},
       {Ru("день"), Ru("днем")},     {Ru("дня"), Ru("день")},     {Ru("час"), Ru("часу")},
       {Ru("год"), Ru("году")},      {Ru("слово"), Ru("слово")},  {Ru("лицом"), Ru("лицу")},
-      {Ru("бок"), Ru("бок")},       {Ru("нос"), Ru("носу")},     {Ru("один"), Ru("одн")},
+      {Ru("бок"), Ru("бок")},       {Ru("веки"), Ru("век")},     {Ru("веку"), Ru("век")},       {Ru("нос"), Ru("носу")},     {Ru("один"), Ru("одн")},
       {Ru("одного"), Ru("одн")},    {Ru("одной"), Ru("одн")},    {Ru("одна"), Ru("одн")},
       {Ru("одно"), Ru("одн")},      {Ru("одни"), Ru("одн")},     {Ru("одним"), Ru("одн")},
   };
@@ -54,6 +54,26 @@ bool Emphasis(std::string_view text, const std::vector<Word>& words, std::size_t
   if (j != i + 2) return false;
   const Word& middle = words[i + 1];
   return text.substr(middle.begin, middle.length) == And;
+}
+
+// A turn of the dialogue between the words: a dash after the end of a
+// sentence («- Нет, не нарочно. - Нет, нарочно!») or at the start of a line.
+// The second speaker echoing the first is no slip of the writer's.
+bool DialogueTurn(std::string_view between) {
+  bool sentenceEnded = false, lineStart = false;
+  for (char ch : between) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '-' || c == 0x96 || c == 0x97) {
+      if (sentenceEnded || lineStart) return true;
+    } else if (c == '.' || c == '!' || c == '?' || c == 0x85) {
+      sentenceEnded = true;
+    } else if (c == '\n') {
+      lineStart = true;
+    } else if (c != ' ' && c != 0xA0 && c != '\t' && c != '\r' && c != '"' && c != 0xBB && c != 0x94 && c != 0x93) {
+      sentenceEnded = lineStart = false;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -105,6 +125,8 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
       const int distance = static_cast<int>(j - i);
       if (sim == 0 || FixedPair(earlier, later, distance)) continue;
       if (sim == SameFormSimilarity && Emphasis(text, words, i, j)) continue;
+      const std::size_t gap = words[i].begin + words[i].length;
+      if (DialogueTurn(text.substr(gap, words[j].begin - gap))) continue;
       const int badness = Badness(sim, distance, settings.context, std::min(earlier.text.size(), later.text.size()));
       if (best.similarity == 0 || badness > best.badness)
         best = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), distance, sim, badness};

@@ -12,14 +12,36 @@ namespace kx {
 namespace {
 
 // A particle glued on with a hyphen («видел-с», «кто-то», «скажи-ка») does
-// not change the word: its stem is that of the part before the hyphen.
-std::size_t StemLength(const Form& f) {
+// not change the word: this is the part before it.
+std::string_view WithoutParticle(std::string_view word) {
   static const std::string Particles[] = {Ru("то"), Ru("либо"), Ru("нибудь"), Ru("таки"), Ru("ка"), Ru("с"), Ru("де")};
-  std::string_view word = f.text;
   const std::size_t hyphen = word.rfind('-');
   if (hyphen != std::string_view::npos && hyphen > 0)
     for (const std::string& particle : Particles)
-      if (word.substr(hyphen + 1) == particle) { word = word.substr(0, hyphen); break; }
+      if (word.substr(hyphen + 1) == particle) return word.substr(0, hyphen);
+  return word;
+}
+
+// «ха-ха-ха», «так-так», «хе-хе»: one part said over and over.
+bool Reduplicated(std::string_view word) {
+  const std::size_t hyphen = word.find('-');
+  if (hyphen == std::string_view::npos || hyphen == 0) return false;
+  const std::string_view part = word.substr(0, hyphen + 1);
+  std::size_t at = hyphen + 1;
+  while (word.compare(at, part.size(), part) == 0) at += part.size();
+  return word.substr(at) == part.substr(0, hyphen);
+}
+
+// A form with a hyphen is a function word when its base is one («кто-то»,
+// «такие-то») or when it repeats one part («ха-ха-ха»).
+bool HyphenatedFunctionWord(std::string_view word) {
+  if (word.find('-') == std::string_view::npos) return false;
+  const std::string_view base = WithoutParticle(word);
+  return Reduplicated(word) || (base.size() < word.size() && IsFunctionWord(base));
+}
+
+std::size_t StemLength(const Form& f) {
+  const std::string_view word = WithoutParticle(f.text);
   if (!f.cyrillic) return word.size();
   const std::size_t stem = RussianStemLength(reinterpret_cast<const unsigned char*>(word.data()), word.size());
   return std::min(stem, word.size());
@@ -57,6 +79,7 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   for (Form& f : v.forms) {
     f.stemLength = static_cast<std::uint32_t>(StemLength(f));
     f.stem = stems.Intern(std::string_view(f.text).substr(0, f.stemLength));
+    f.functionWord = HyphenatedFunctionWord(f.text);
     for (std::size_t k = 0; k < 3 && k < f.text.size(); ++k) f.head |= static_cast<std::uint32_t>(static_cast<unsigned char>(f.text[k])) << (8 * k);
   }
   // A few hundred lookups in the text's forms rather than one search of the

@@ -53,6 +53,13 @@ TEST(Pairs, FindsTheRepeatsAReaderWouldMark) {
       {"Roman numerals are not words", "Глава IV. Часть IV и глава V.", {"-c0", "-a"}, {"глава/глава"}},
       {"ё is read as е", "Зелёный лес и зеленый луг.", defaults, {"зеленый/зеленый"}},
       {"hyphenated words stay whole", "Кто-нибудь придет, когда-нибудь.", defaults, {}},
+      {"a particle after a hyphen leaves the stem", "Никто-то нас не видел-с, Бог один видел.", defaults,
+       {"видел-с/видел"}},
+      {"a function word with a particle is one too", "Такие-то люди и такие-то дела.", defaults, {}},
+      {"laughter is no repeat", "Ха-ха-ха! И снова ха-ха-ха.", defaults, {}},
+      {"the second speaker echoing the first", "- Нет, не нарочно. - Нет, нарочно!", defaults, {}},
+      {"one speaker saying it twice", "- Нет, не нарочно, совсем нарочно!", defaults, {"нарочно/нарочно"}},
+      {"во веки веков", "Ныне и присно и во веки веков.", defaults, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

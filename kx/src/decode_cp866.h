@@ -1,0 +1,25 @@
+// CP866 input to the checker's Windows-1251.
+//
+// The shell converts its 1251 text with a narrow table (the Russian letters,
+// Ё ё, № and the middle dot); every other 1251 byte reaches us unchanged and
+// reads, in CP866, as a letter or line drawing: « as л, » as ╗, — as Ч, – as
+// Ц, … as Е, the no-break space as а, „ “ ” as Д У Ф. The repair takes each
+// such byte back to its punctuation where the context shows it, and leaves
+// genuine CP866 text (where those bytes are the letters they look like) alone.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+// Every byte read as CP866, with no repair.
+std::string DecodeCp866Plain(std::string_view bytes);
+
+// True when the bytes can have come from the shell's conversion and show its
+// traces (a », a dash or ellipsis glued to a word, a lone dash).
+bool ShowsShellConversion(std::string_view bytes);
+
+// Plain CP866, repaired when the text shows the shell's conversion.
+std::string DecodeCp866(std::string_view bytes);
+
+}  // namespace kx

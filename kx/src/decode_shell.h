@@ -1,0 +1,136 @@
+// The repair of text that went through the shell's narrow conversion (see
+// decode_cp866.h): which CP866 letters are really 1251 punctuation.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decode_words.h"
+
+namespace kx::shell {
+
+using ByteTable = std::array<unsigned char, 256>;
+
+// CP866 read as what it shows: letters to their 1251 places, the characters
+// 1251 has as well (Є є Ї ї Ў ў ° · № ¤, the no-break space) to theirs, line
+// drawing to ASCII that looks like it.
+constexpr ByteTable MakeDosTable() {
+  ByteTable t{};
+  for (int b = 0; b < 0x80; ++b) t[b] = static_cast<unsigned char>(b);
+  for (int b = 0x80; b <= 0xAF; ++b) t[b] = static_cast<unsigned char>(b + 0x40);
+  for (int b = 0xE0; b <= 0xEF; ++b) t[b] = static_cast<unsigned char>(b + 0x10);
+  for (int b = 0xB0; b <= 0xDF; ++b) t[b] = '+';
+  for (int b : {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF}) t[b] = '#';
+  for (int b : {0xB3, 0xBA}) t[b] = '|';
+  t[0xC4] = '-';
+  t[0xCD] = '=';
+  constexpr unsigned char kTail[16] = {0xA8, 0xB8, 0xAA, 0xBA, 0xAF, 0xBF, 0xA1, 0xA2,
+                                       0xB0, 0xB7, 0xB7, '*',  0xB9, 0xA4, '*',  0xA0};
+  for (int k = 0; k < 16; ++k) t[0xF0 + k] = kTail[k];
+  return t;
+}
+
+// The shell's output: its bytes 0xB0..0xBF are 1251 characters that passed
+// through unchanged (», °, №...), never line drawing.
+constexpr ByteTable MakeShellTable() {
+  ByteTable t = MakeDosTable();
+  for (int b = 0xB0; b <= 0xBF; ++b) t[b] = static_cast<unsigned char>(b);
+  return t;
+}
+
+inline constexpr ByteTable kDos = MakeDosTable();
+inline constexpr ByteTable kShell = MakeShellTable();
+
+// What a CP866 letter byte is when it came from the 1251 punctuation byte of
+// the same value.
+enum class Alt : std::uint8_t { None, Dash, Ellipsis, Opening, Closing, Quote, After, Nbsp, Guillemet };
+
+constexpr std::array<Alt, 256> MakeAlts() {
+  std::array<Alt, 256> a{};
+  for (int b : {0x82, 0x84, 0x8B}) a[b] = Alt::Opening;            // ‚ „ ‹
+  for (int b : {0x92, 0x94, 0x9B}) a[b] = Alt::Closing;            // ’ ” ›
+  for (int b : {0x91, 0x93}) a[b] = Alt::Quote;                    // ‘ “: either side
+  for (int b : {0x86, 0x87, 0x88, 0x89, 0x99}) a[b] = Alt::After;  // † ‡ € ‰ ™
+  a[0x85] = Alt::Ellipsis;
+  a[0x96] = a[0x97] = Alt::Dash;
+  a[0xA0] = Alt::Nbsp;
+  a[0xAB] = Alt::Guillemet;
+  return a;
+}
+
+inline constexpr std::array<Alt, 256> kAlts = MakeAlts();
+inline constexpr unsigned char kNbspByte = 0xA0, kGuillemetByte = 0xAB, kRightGuillemet = 0xBB;
+inline constexpr unsigned char kLowQuote = 0x84, kLeftQuote = 0x93, kRightQuote = 0x94;  // „ “ ”
+
+// A decision on one doubtful byte: its letter, or punctuation of a kind.
+enum Decision : std::uint8_t { kAsLetter, kAsOpening, kAsClosing, kAsDash, kAsSpace };
+
+// What a position is to the rules, with the decisions taken so far.
+enum class Cls : std::uint8_t { Edge, Space, Low, Up, Digit, Open, Close, Dash, Other };
+
+class Repair {
+ public:
+  explicit Repair(std::string_view raw) : raw_(raw), dec_(raw.size(), kAsLetter) {}
+  std::string Run();
+
+ private:
+  unsigned char Raw(std::size_t i) const { return i < raw_.size() ? static_cast<unsigned char>(raw_[i]) : 0; }
+  unsigned char Out(std::size_t i) const { return dec_[i] ? Raw(i) : kShell[Raw(i)]; }
+  Cls ClassAt(std::size_t i) const;
+  void Set(std::size_t i, Decision d) { dec_[i] = d; }
+  bool StartsWord(std::size_t i) const;
+
+  // By context (decode_shell_context.cpp).
+  void DecideByContext();
+  void DecideCapital(std::size_t i);
+  void DecideGuillemet(std::size_t i);
+  void DecideNbsp(std::size_t i);
+
+  // By the words of the text (decode_shell_words.cpp): each doubtful word
+  // asks a question, the text is read once for the counts the answers need.
+  enum class Question : std::uint8_t { OneLetter, BeforeDash, CapsEllipsis, StartEllipsis, StartDash, Opener };
+  struct Asked {
+    Question question;
+    std::size_t b, e;  // the doubtful word
+  };
+  void DecideByWords();
+  void AskQuestions(std::size_t b, std::size_t e);
+  void Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd);
+  void CountWords();
+  void Answer(const Asked& q);
+  bool SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const;
+  bool ChooseOpener(const std::vector<std::size_t>& pending);
+  void PairQuotes();
+
+  std::string_view Span(std::size_t b, std::size_t e) const { return std::string_view(text_).substr(b, e - b); }
+  std::uint32_t Count(std::size_t b, std::size_t e) const;
+  std::uint32_t FormsCount(std::size_t b, std::size_t e) const;
+  bool Known(std::size_t b, std::size_t e) const;
+  bool KnownWhole(std::size_t b, std::size_t e) const;
+  bool Splits(std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd, bool byRatio) const;
+
+  // A word that may begin with an opening « „ “ before a small letter.
+  struct Candidate {
+    std::size_t at;
+    bool guillemet;             // « rather than „ or “
+    bool afterWord;             // a word stands right before it
+    std::uint32_t whole, rest;  // how often the text has the word, and the word without its first letter
+  };
+
+  static constexpr std::size_t kFormsPrefix = 6;
+  std::string_view raw_;
+  std::vector<Decision> dec_;
+  std::vector<std::size_t> doubtful_;  // bytes with a punctuation reading, » and line ends
+  std::string text_;                   // the text as decided so far
+  std::vector<Asked> questions_;
+  WantedCounts words_;  // words of the text
+  WantedCounts forms_;  // beginnings of its longer words: the forms of one word share one
+  WantedCounts pairs_;  // a one-letter word and the next, joined: "внем"
+  std::vector<Candidate> openers_;
+  int spaces_ = 0, ellipses_ = 0, rightGuillemets_ = 0;
+  bool spaceAfterOneLetter_ = false;  // seen as "аа...": the text puts no-break spaces after one-letter words
+};
+
+}  // namespace kx::shell

@@ -1,0 +1,145 @@
+#include "decode_shell.h"
+
+#include "text_letters.h"
+
+namespace kx::shell {
+namespace {
+
+Decision RoleOf(Alt a, bool afterWord) {
+  switch (a) {
+    case Alt::Dash: return kAsDash;
+    case Alt::Nbsp: return kAsSpace;
+    case Alt::Opening: case Alt::Guillemet: return kAsOpening;
+    case Alt::Quote: return afterWord ? kAsClosing : kAsOpening;
+    default: return kAsClosing;
+  }
+}
+
+bool LatinLetter(unsigned char b) { return (b | 0x20) >= 'a' && (b | 0x20) <= 'z'; }
+
+}  // namespace
+
+Cls Repair::ClassAt(std::size_t i) const {
+  if (i >= raw_.size()) return Cls::Edge;  // also "before the first", as i wraps
+  switch (dec_[i]) {
+    case kAsOpening: return Cls::Open;
+    case kAsClosing: return Cls::Close;
+    case kAsDash: return Cls::Dash;
+    case kAsSpace: return Cls::Space;
+    default: break;
+  }
+  const unsigned char c = kShell[Raw(i)];
+  if (text::IsUpper(c)) return Cls::Up;
+  if (text::IsLetter(c)) return Cls::Low;
+  if (text::IsDigit(c)) return Cls::Digit;
+  if (text::IsSpace(c)) return Cls::Space;
+  switch (c) {
+    case ',': case '.': case '!': case '?': case ';': case ':': case ')': case ']': case '}': case kRightGuillemet:
+      return Cls::Close;
+    case '(': case '[': case '{':
+      return Cls::Open;
+    default:
+      return Cls::Other;
+  }
+}
+
+// A capitalised word, a number or an opening mark begins at i.
+bool Repair::StartsWord(std::size_t i) const {
+  const Cls c = ClassAt(i);
+  return c == Cls::Up || c == Cls::Digit || c == Cls::Open ||
+         (Raw(i) == kGuillemetByte && ClassAt(i + 1) == Cls::Up);
+}
+
+// Ч Ц Е Д У Ф...: capitals, or a dash, an ellipsis, a quote.
+void Repair::DecideCapital(std::size_t i) {
+  const Alt a = kAlts[Raw(i)];
+  const Cls l = ClassAt(i - 1), r = ClassAt(i + 1);
+  const bool dashLike = a == Alt::Dash || a == Alt::Ellipsis;
+  // A Cyrillic capital never stands within a Latin word ("JТai" is "J’ai").
+  if (LatinLetter(Raw(i - 1)) && LatinLetter(Raw(i + 1)) && a != Alt::Opening) {
+    Set(i, RoleOf(a, true));
+    return;
+  }
+  switch (l) {
+    case Cls::Low:
+      // A capital never follows a small letter within a word. Before a small
+      // letter, after а, it begins a word after a no-break space ("яаИвана").
+      if (Raw(i - 1) == kNbspByte && r == Cls::Low && kAlts[Raw(i + 1)] == Alt::None && a != Alt::Dash)
+        Set(i - 1, kAsSpace);
+      else if (a != Alt::Opening) Set(i, RoleOf(a, true));
+      return;
+    case Cls::Up:  // within a capitalised or an all-capitals word
+      return;
+    case Cls::Close: case Cls::Digit: case Cls::Dash:
+      // Glued to punctuation or a number: punctuation too. Not a capital after
+      // a full stop with a small letter next: initials with no space ("А.Чехов").
+      if (Raw(i - 1) == '.' && r == Cls::Low) return;
+      if (dashLike) Set(i, RoleOf(a, true));
+      else if ((a == Alt::Closing || a == Alt::Quote) && r != Cls::Low && l != Cls::Digit) Set(i, kAsClosing);
+      return;
+    default:
+      break;
+  }
+  // At the start of a word: before a capitalised word ("УPater", "ЦКаштанка"),
+  // before a no-break space and a capitalised word ("ЦаКаштанка"), or alone.
+  if (r == Cls::Up && ClassAt(i + 2) == Cls::Low && (dashLike || a == Alt::Opening || a == Alt::Quote)) {
+    Set(i, RoleOf(a, false));
+  } else if (dashLike && Raw(i + 1) == kNbspByte && StartsWord(i + 2)) {
+    Set(i, RoleOf(a, false));
+    Set(i + 1, kAsSpace);
+  } else if (dashLike && r != Cls::Low && r != Cls::Up && Raw(i + 1) != '.') {
+    Set(i, RoleOf(a, false));
+  }
+}
+
+// л: a letter, or « at the start of a word that begins with a capital, a
+// digit, a mark, or with л itself (no Russian word begins with "лл").
+void Repair::DecideGuillemet(std::size_t i) {
+  const Cls l = ClassAt(i - 1);
+  if (l == Cls::Low || l == Cls::Up || l == Cls::Digit) return;
+  const Cls r = ClassAt(i + 1);
+  if (r == Cls::Up || r == Cls::Digit || r == Cls::Open || r == Cls::Space || r == Cls::Edge || r == Cls::Dash ||
+      (Raw(i + 1) == kGuillemetByte && ClassAt(i + 2) == Cls::Low))
+    Set(i, kAsOpening);
+}
+
+// а: a letter, or the no-break space right after punctuation (",\xA0–",
+// "т.\xA0д.") or between a number and a word ("5\xA0руб.").
+void Repair::DecideNbsp(std::size_t i) {
+  const Cls l = ClassAt(i - 1);
+  if (l == Cls::Close || l == Cls::Dash || (l == Cls::Digit && ClassAt(i + 1) == Cls::Low)) Set(i, kAsSpace);
+}
+
+// Spaces first, as they settle what a capital after them is (")аТаинственный"),
+// then marks; twice, as each decision opens the way for its neighbour's
+// ("?Цаприбавила": the dash, then the space after it).
+void Repair::DecideByContext() {
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i : doubtful_)
+      if (!dec_[i] && kAlts[Raw(i)] == Alt::Nbsp) DecideNbsp(i);
+    for (std::size_t i : doubtful_) {
+      if (dec_[i]) continue;
+      const Alt a = kAlts[Raw(i)];
+      if (a == Alt::Guillemet) DecideGuillemet(i);
+      else if (a != Alt::None && a != Alt::Nbsp) DecideCapital(i);
+    }
+  }
+}
+
+std::string Repair::Run() {
+  for (std::size_t i = 0; i < raw_.size(); ++i) {
+    const unsigned char b = Raw(i);
+    if (kAlts[b] != Alt::None || b == kRightGuillemet || b == '\n' || b == '\r') doubtful_.push_back(i);
+  }
+  DecideByContext();
+  for (std::size_t i : doubtful_) {
+    if (Raw(i) == kRightGuillemet) ++rightGuillemets_;
+    if (dec_[i] == kAsSpace) ++spaces_;
+    else if (dec_[i] && kAlts[Raw(i)] == Alt::Ellipsis) ++ellipses_;
+  }
+  DecideByWords();
+  for (std::size_t i : doubtful_) text_[i] = static_cast<char>(Out(i));
+  return std::move(text_);
+}
+
+}  // namespace kx::shell

@@ -1,0 +1,224 @@
+#include <algorithm>
+
+#include "decode_shell.h"
+#include "text_letters.h"
+
+namespace kx::shell {
+namespace {
+
+unsigned char FoldedAt(const std::string& s, std::size_t i) { return text::FoldChar(static_cast<unsigned char>(s[i])); }
+bool LowAt(const std::string& s, std::size_t i) { return text::IsLower(static_cast<unsigned char>(s[i])); }
+
+// The single-letter Russian words: а в и к о с у я.
+bool OneLetterWord(unsigned char folded) {
+  switch (folded) {
+    case 0xE0: case 0xE2: case 0xE8: case 0xEA: case 0xEE: case 0xF1: case 0xF3: case 0xFF: return true;
+    default: return false;
+  }
+}
+bool Preposition(unsigned char folded) {  // в к о с у
+  return folded == 0xE2 || folded == 0xEA || folded == 0xEE || folded == 0xF1 || folded == 0xF3;
+}
+
+// Russian words begin with л and a consonant only in лб-, лг-, лж-, ль-
+// (лба, лгать, лжец, льдина): any other such л is «.
+bool GuillemetBeforeConsonant(unsigned char next) {
+  switch (next) {
+    case 0xE2: case 0xE4: case 0xE7: case 0xE9: case 0xEA: case 0xEB: case 0xEC: case 0xED: case 0xEF:
+    case 0xF0: case 0xF1: case 0xF2: case 0xF4: case 0xF5: case 0xF6: case 0xF7: case 0xF8: case 0xF9:
+      return true;  // в д з й к л м н п р с т ф х ц ч ш щ
+    default:
+      return (next | 0x20) >= 'a' && (next | 0x20) <= 'z';
+  }
+}
+
+}  // namespace
+
+std::uint32_t Repair::Count(std::size_t b, std::size_t e) const { return words_.Count(Span(b, e)); }
+std::uint32_t Repair::FormsCount(std::size_t b, std::size_t e) const {
+  return e - b > kFormsPrefix ? forms_.Count(Span(b, b + kFormsPrefix)) : 0;
+}
+// The text uses the word, or another form of it, elsewhere.
+bool Repair::Known(std::size_t b, std::size_t e) const { return Count(b, e) >= 1 || FormsCount(b, e) >= 1; }
+// The text has the word, or a form of it, more than once.
+bool Repair::KnownWhole(std::size_t b, std::size_t e) const { return Count(b, e) >= 2 || FormsCount(b, e) >= 2; }
+
+// The rest of a doubtful word is a word of the text, and the whole is not,
+// or is far rarer than the rest (a glued form repeats, but seldom).
+bool Repair::Splits(std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd, bool byRatio) const {
+  if (!Known(restBegin, restEnd)) return false;
+  return !KnownWhole(b, e) || (byRatio && std::uint64_t{Count(b, e)} * 16 < Count(restBegin, restEnd));
+}
+
+void Repair::Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) {
+  questions_.push_back({q, b, e});
+  for (const auto& [from, to] : {std::pair{b, e}, std::pair{restBegin, restEnd}}) {
+    words_.Want(Span(from, to));
+    if (to - from > kFormsPrefix) forms_.Want(Span(from, from + kFormsPrefix));
+  }
+}
+
+// Which words are doubtful, and what the answer needs to know of the text.
+void Repair::AskQuestions(std::size_t b, std::size_t e) {
+  const std::size_t len = e - b;
+  const unsigned char first = Raw(b), last = Raw(e - 1);
+  if (len >= 3 && Raw(b) == kNbspByte && Raw(b + 1) == kNbspByte) spaceAfterOneLetter_ = true;
+  if (spaces_ >= 2 && len >= 3 && Raw(b + 1) == kNbspByte && text::IsLetter(text_[b + 2])) {
+    Ask(Question::OneLetter, b, e, b + 2, e);
+    std::string apart(1, text_[b]);
+    apart.append(text_, b + 2, len - 2);
+    pairs_.Want(apart);
+  }
+  if (spaces_ >= 2 && len >= 3 && last == kNbspByte && e < raw_.size() && (dec_[e] == kAsDash || dec_[e] == kAsOpening))
+    Ask(Question::BeforeDash, b, e, b, e - 1);
+  if (len < 2 || !LowAt(text_, b + 1)) {
+    bool capitals = len >= 2 && kAlts[last] == Alt::Ellipsis;
+    for (std::size_t i = b; capitals && i + 1 < e; ++i) capitals = text::IsUpper(static_cast<unsigned char>(text_[i]));
+    if (capitals) Ask(Question::CapsEllipsis, b, e, b, e - 1);
+    return;
+  }
+  // Below: a doubtful first byte before a small letter.
+  const Alt a = kAlts[first];
+  if (a == Alt::Ellipsis && ellipses_ >= 1 && len <= 4) {
+    Ask(Question::StartEllipsis, b, e, b + 1, e);
+  } else if (a == Alt::Dash && spaces_ >= 2 && Raw(b + 1) == kNbspByte && len >= 3 && LowAt(text_, b + 2)) {
+    Ask(Question::StartDash, b, e, b + 2, e);
+  } else if (first == kGuillemetByte && rightGuillemets_ > 0 && GuillemetBeforeConsonant(FoldedAt(text_, b + 1))) {
+    Set(b, kAsOpening);  // "лпри": «при
+  } else if (first == kGuillemetByte || first == kLowQuote || first == kLeftQuote) {
+    Ask(Question::Opener, b, e, b + 1, e);
+  }
+}
+
+// Reads the text once, counting the words asked about, the beginnings of the
+// longer ones, and each one-letter word with the word after it ("в нем" as
+// "внем"), so that a glued "ванем" can be weighed against the words apart.
+void Repair::CountWords() {
+  std::size_t prevBegin = 0, prevEnd = 0;
+  std::string apart;
+  ForEachLetterRun(text_, [&](std::size_t b, std::size_t e) {
+    const std::uint32_t head = FoldedHash(Span(b, std::min(e, b + kFormsPrefix)));
+    if (e - b > kFormsPrefix) forms_.Saw(Span(b, b + kFormsPrefix), head);
+    words_.Saw(Span(b, e), e - b > kFormsPrefix ? FoldedHash(Span(b + kFormsPrefix, e), head) : head);
+    if (prevEnd - prevBegin == 1 && OneLetterWord(FoldedAt(text_, prevBegin)) &&
+        std::all_of(text_.begin() + prevEnd, text_.begin() + b, [](char c) { return c == ' '; })) {
+      apart.assign(1, text_[prevBegin]);
+      apart.append(text_, b, e - b);
+      pairs_.Saw(apart, FoldedHash(apart));
+    }
+    prevBegin = b;
+    prevEnd = e;
+  });
+}
+
+// A one-letter word, a no-break space, the next word: "вагимназии".
+bool Repair::SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const {
+  const unsigned char folded = FoldedAt(text_, b);
+  const std::size_t len = e - b;
+  if (LowAt(text_, b) && folded == 0xE0) return true;  // no Russian word begins with "аа"
+  if (!spaceAfterOneLetter_ || !OneLetterWord(folded)) return false;
+  if (len == 3) return folded == 0xE8;                 // "и" and another one-letter word: "иав"
+  if (len == 4 && Preposition(folded)) return false;   // a preposition before a particle: "сани" stays
+  if (!Known(b + 2, e) || Count(b + 2, e) + FormsCount(b + 2, e) < 2) return false;
+  if (!KnownWhole(b, e)) return true;
+  std::string apart(1, text_[b]);
+  apart.append(text_, b + 2, len - 2);
+  return pairs_.Count(apart) >= 4 * Count(b, e);
+}
+
+void Repair::Answer(const Asked& q) {
+  const std::size_t b = q.b, e = q.e;
+  switch (q.question) {
+    case Question::OneLetter:
+      if (SpaceAfterOneLetterWord(b, e)) Set(b + 1, kAsSpace);
+      break;
+    case Question::BeforeDash:  // "словоа–"
+      if (Known(b, e - 1) && !KnownWhole(b, e)) Set(e - 1, kAsSpace);
+      break;
+    case Question::CapsEllipsis:  // "ЯЕ" is "Я…"
+      if (Splits(b, e, b, e - 1, true)) Set(e - 1, kAsClosing);
+      break;
+    case Question::StartEllipsis:  // "…и вдруг"
+      if (Splits(b, e, b + 1, e, true)) Set(b, kAsClosing);
+      break;
+    case Question::StartDash:  // "–\xA0или"
+      if (Splits(b, e, b + 2, e, false)) {
+        Set(b, kAsDash);
+        Set(b + 1, kAsSpace);
+      }
+      break;
+    case Question::Opener: {
+      std::size_t before = b;
+      while (before > 0 && text::IsSpace(static_cast<unsigned char>(text_[before - 1]))) --before;
+      const bool afterWord = before > 0 && text::IsLetter(static_cast<unsigned char>(text_[before - 1]));
+      openers_.push_back({b, Raw(b) == kGuillemetByte, afterWord, Count(b, e), Count(b + 1, e) + FormsCount(b + 1, e)});
+      break;
+    }
+  }
+}
+
+// Doubtful words that context alone does not settle, decided by the words
+// the text uses elsewhere.
+void Repair::DecideByWords() {
+  text_.resize(raw_.size());
+  for (std::size_t i = 0; i < raw_.size(); ++i) text_[i] = static_cast<char>(Out(i));
+  ForEachLetterRun(text_, [this](std::size_t b, std::size_t e) { AskQuestions(b, e); });
+  CountWords();
+  for (const Asked& q : questions_) Answer(q);
+  PairQuotes();
+}
+
+// Of the candidates since the last quotation mark, the one that a closing
+// mark with no opening answers: the first whose rest is a word of the text
+// and which is itself rare ("лне" beside "не", not "ли" beside "и"); else
+// the first that follows no word (the particle "ли" always follows one);
+// else the first that the text has at most twice.
+bool Repair::ChooseOpener(const std::vector<std::size_t>& pending) {
+  const auto pick = [&](auto fits) {
+    return std::find_if(pending.begin(), pending.end(), [&](std::size_t k) { return fits(openers_[k]); });
+  };
+  auto it = pick([](const Candidate& c) { return c.rest > 0 && c.whole <= std::max<std::uint32_t>(3, c.rest / 50); });
+  if (it == pending.end()) it = pick([](const Candidate& c) { return c.rest > 0 && !c.afterWord; });
+  if (it == pending.end()) it = pick([](const Candidate& c) { return c.whole <= 2; });
+  if (it == pending.end()) return false;
+  Set(openers_[*it].at, kAsOpening);
+  return true;
+}
+
+// An opening « or „ before a small letter shows only in its closing mark:
+// each » (or “ ”) that no certain opening mark of its line answers takes a
+// candidate since the previous mark.
+void Repair::PairQuotes() {
+  struct Channel {
+    int depth = 0;
+    std::vector<std::size_t> pending;  // indexes into openers_
+  } guillemets, curly;
+  const auto close = [this](Channel& c) {
+    if (c.depth > 0) --c.depth;
+    else ChooseOpener(c.pending);
+    c.pending.clear();
+  };
+  const auto open = [](Channel& c) {
+    ++c.depth;
+    c.pending.clear();
+  };
+  std::size_t next = 0;
+  for (std::size_t i : doubtful_) {
+    for (; next < openers_.size() && openers_[next].at <= i; ++next)
+      (openers_[next].guillemet ? guillemets : curly).pending.push_back(next);
+    const unsigned char b = Raw(i);
+    if (b == '\n' || b == '\r') {
+      guillemets = Channel{};
+      curly = Channel{};
+    } else if (b == kRightGuillemet) {
+      close(guillemets);
+    } else if (b == kGuillemetByte && dec_[i] == kAsOpening) {
+      open(guillemets);
+    } else if ((b == kLowQuote || b == kLeftQuote || b == kRightQuote) && dec_[i]) {
+      if (dec_[i] == kAsOpening) open(curly);
+      else close(curly);
+    }
+  }
+}
+
+}  // namespace kx::shell

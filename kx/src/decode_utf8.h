@@ -1,0 +1,23 @@
+// UTF-8 input turned into the checker's Windows-1251.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+// One code point of `s` at `i`, or -1 for a malformed sequence; `i` moves past
+// it (one byte on for a malformed one, so that reading always advances).
+long NextUtf8CodePoint(std::string_view s, std::size_t& i);
+
+// Characters that 1251 lacks become '?', a non-letter, so that they never
+// glue two words together; a few have a 1251 look-alike that keeps the text
+// as its writer meant it (the non-breaking hyphen is a hyphen, thin spaces are
+// spaces); invisible marks (byte order mark, zero-width space) are dropped.
+std::string DecodeUtf8(std::string_view bytes);
+
+// True when the bytes hold multi-byte UTF-8 sequences and (almost) no
+// malformed ones: then they are UTF-8 and no single-byte code page.
+bool LooksLikeUtf8(std::string_view bytes);
+
+}  // namespace kx

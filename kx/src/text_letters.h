@@ -1,0 +1,59 @@
+// What each Windows-1251 byte is to the tokeniser and the input repair:
+// letters with their case, digits, spaces. One table, shared, so that both
+// agree on what a word is.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace kx::text {
+
+enum CharBits : std::uint8_t {
+  kLetter = 1,
+  kUpper = 2,     // a capital letter
+  kCyrillic = 4,  // a Cyrillic letter (Russian, and the other Cyrillic letters of 1251)
+  kSpace = 8,     // space, tab, line ends, no-break space
+};
+
+struct CharTable {
+  std::array<std::uint8_t, 256> bits{};
+  std::array<unsigned char, 256> lower{};  // the small letter of a capital; other bytes as they are
+};
+
+// The Cyrillic letters of 1251 outside А..я, as (capital, small) pairs:
+// Ђ ђ, Ѓ ѓ, Љ љ, Њ њ, Ќ ќ, Ћ ћ, Џ џ, Ў ў, Ј ј, Ґ ґ, Ё ё, Є є, Ї ї, І і, Ѕ ѕ.
+inline constexpr unsigned char kOtherCyrillic[][2] = {
+    {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
+    {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
+    {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
+
+constexpr CharTable MakeCharTable() {
+  CharTable t;
+  for (int c = 0; c < 256; ++c) t.lower[c] = static_cast<unsigned char>(c);
+  auto pair = [&t](int upper, int lower, std::uint8_t script) {
+    t.bits[upper] = static_cast<std::uint8_t>(kLetter | kUpper | script);
+    t.bits[lower] = static_cast<std::uint8_t>(kLetter | script);
+    t.lower[upper] = static_cast<unsigned char>(lower);
+  };
+  for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 0x20, 0);
+  for (int c = 0xC0; c <= 0xDF; ++c) pair(c, c + 0x20, kCyrillic);
+  for (const auto& p : kOtherCyrillic) pair(p[0], p[1], kCyrillic);
+  for (int c : {0x20, 0x09, 0x0A, 0x0D, 0x0B, 0x0C, 0xA0}) t.bits[c] = kSpace;  // and the no-break space
+  return t;
+}
+
+inline constexpr CharTable kChars = MakeCharTable();
+
+inline bool IsLetter(unsigned char c) { return kChars.bits[c] & kLetter; }
+inline bool IsUpper(unsigned char c) { return kChars.bits[c] & kUpper; }
+inline bool IsLower(unsigned char c) { return (kChars.bits[c] & (kLetter | kUpper)) == kLetter; }
+inline bool IsCyrillicLetter(unsigned char c) { return kChars.bits[c] & kCyrillic; }
+inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool IsSpace(unsigned char c) { return kChars.bits[c] & kSpace; }
+
+// Lower case with ё read as е: the letters as words are matched.
+inline unsigned char FoldChar(unsigned char c) {
+  const unsigned char l = kChars.lower[c];
+  return l == 0xB8 ? 0xE5 : l;
+}
+
+}  // namespace kx::text

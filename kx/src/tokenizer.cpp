@@ -1,0 +1,195 @@
+#include "tokenizer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "text_letters.h"
+
+namespace kx {
+namespace {
+
+using text::IsDigit;
+using text::IsLetter;
+
+constexpr unsigned char kEllipsis = 0x85, kSoftHyphen = 0xAD, kApostrophe = 0x92;
+
+bool EndMark(unsigned char c) { return c == '.' || c == '!' || c == '?' || c == kEllipsis; }
+
+// Between two letters these keep a word whole: "кто-нибудь", "д'Артаньян".
+bool Joiner(unsigned char c) { return c == '-' || c == '\'' || c == kApostrophe || c == kSoftHyphen; }
+
+// Marks that may stand between a sentence's end and the next word: quotes,
+// brackets, dashes, spaces. What comes after them tells whether it ended.
+bool Between(unsigned char c) {
+  switch (c) {
+    case '"': case '\'': case ')': case '(': case ']': case '[': case '-': case '*':
+    case 0xAB: case 0xBB: case 0x84: case 0x93: case 0x94: case 0x91: case 0x92: case 0x96: case 0x97:
+      return true;
+    default:
+      return text::IsSpace(c) || EndMark(c);
+  }
+}
+
+// Abbreviations after which a full stop never ends the sentence, folded.
+// Words that are also ordinary words ("им", "нем", "рис") are not here.
+constexpr std::array<std::string_view, 27> kAbbreviations = {
+    "\xe3\xe3", "\xf1\xec", "\xf1\xf2\xf0", "\xf0\xf3\xe1", "\xea\xee\xef", "\xf2\xfb\xf1", "\xec\xeb\xed",
+    "\xec\xeb\xf0\xe4", "\xf3\xeb", "\xee\xe1\xeb", "\xed\xe0\xef\xf0", "\xf1\xf0", "\xe3\xeb", "\xf1\xf2",
+    "\xf1\xe2", "\xea\xed", "\xe3\xf0", "\xef\xf0\xee\xf4", "\xe0\xea\xe0\xe4", "\xf2\xee\xe2", "\xe8\xe7\xe4",
+    "\xe2\xfb\xef", "\xf2\xe0\xe1\xeb", "\xe0\xed\xe3\xeb", "\xf4\xf0\xe0\xed\xf6", "\xe4\xee\xf6", "\xe5\xe4"};
+// (гг см стр руб коп тыс млн млрд ул обл напр ср гл ст св кн гр проф акад тов изд вып табл англ франц доц ед)
+
+// Abbreviations that often close a sentence ("и т. д.", "и др."): the usual
+// test, a capital after them, decides.
+constexpr std::array<std::string_view, 5> kClosingAbbreviations = {
+    "\xe4", "\xef", "\xe4\xf0", "\xef\xf0\xee\xf7", "\xef\xf0"};  // д п др проч пр
+
+template <std::size_t N>
+bool In(const std::array<std::string_view, N>& list, std::string_view folded) {
+  return std::find(list.begin(), list.end(), folded) != list.end();
+}
+
+class Tokenizer {
+ public:
+  explicit Tokenizer(std::string_view text)
+      : s_(reinterpret_cast<const unsigned char*>(text.data())), n_(text.size()), text_(text) {}
+  TokenizedText Run();
+
+ private:
+  unsigned char At(std::size_t i) const { return i < n_ ? s_[i] : 0; }
+  std::size_t WordEnd(std::size_t i) const;
+  std::size_t SkipNumber(std::size_t i) const;
+  void AddWord(std::size_t b, std::size_t e);
+  bool NextIsSmallLetter(std::size_t i) const;
+  bool FullStopEnds(std::size_t at) const;
+  std::size_t EndMarks(std::size_t i);
+  void LineBreak(std::size_t next);
+
+  const unsigned char* s_;
+  std::size_t n_;
+  std::string_view text_;
+  TokenizedText out_;
+  std::uint32_t line_ = 1;
+  bool ended_ = true;        // a sentence end since the last word (or no word yet)
+  std::size_t lastEnd_ = 0;  // end of the last word
+};
+
+std::size_t Tokenizer::WordEnd(std::size_t i) const {
+  while (i < n_ && (IsLetter(s_[i]) || (Joiner(s_[i]) && IsLetter(At(i + 1)) && i > 0 && IsLetter(s_[i - 1])))) ++i;
+  return i;
+}
+
+// Digits with inner decimal points or commas ("3,5", "3.5"), and letters
+// glued to them ("5-й", "1812г"): a number, not a word.
+std::size_t Tokenizer::SkipNumber(std::size_t i) const {
+  while (i < n_ && (IsDigit(s_[i]) || ((s_[i] == '.' || s_[i] == ',') && IsDigit(At(i + 1))))) ++i;
+  if (At(i) == '-' && IsLetter(At(i + 1))) ++i;
+  return IsLetter(At(i)) ? WordEnd(i) : i;
+}
+
+void Tokenizer::AddWord(std::size_t b, std::size_t e) {
+  Word w;
+  w.begin = static_cast<std::uint32_t>(b);
+  w.length = static_cast<std::uint32_t>(e - b);
+  w.line = line_;
+  if (ended_) {
+    if (!out_.words.empty()) ++out_.sentences;
+    w.sentenceStart = true;
+    ended_ = false;
+  }
+  w.sentence = out_.sentences;
+  w.capitalised = text::IsUpper(s_[b]);
+  std::size_t letters = 0, capitals = 0, cyrillic = 0;
+  for (std::size_t i = b; i < e; ++i) {
+    if (!IsLetter(s_[i])) continue;
+    ++letters;
+    capitals += text::IsUpper(s_[i]);
+    cyrillic += text::IsCyrillicLetter(s_[i]);
+  }
+  w.allCaps = letters > 1 && capitals == letters;
+  w.cyrillic = cyrillic == letters;
+  out_.words.push_back(w);
+  lastEnd_ = e;
+}
+
+// Past quotes, brackets, dashes, spaces and line ends: is the next thing a
+// small letter, which continues the sentence ("— Ты куда? — спросил он")?
+bool Tokenizer::NextIsSmallLetter(std::size_t i) const {
+  while (i < n_ && Between(s_[i])) ++i;
+  return i < n_ && text::IsLower(s_[i]);
+}
+
+// A full stop right after a word ends the sentence unless the word is an
+// initial ("А. С. Пушкин") or an abbreviation ("т. е.", "см.").
+bool Tokenizer::FullStopEnds(std::size_t at) const {
+  if (lastEnd_ != at || out_.words.empty()) return true;
+  const Word& w = out_.words.back();
+  std::string folded;
+  FoldWord(text_.substr(w.begin, w.length), folded);
+  if (w.length == 1) {
+    // A capital is an initial, but "Я." ends; a small letter is an
+    // abbreviation (т. е. г. в.), "я." ends, and д, п may.
+    if (w.capitalised) return static_cast<unsigned char>(folded[0]) == 0xFF;
+    if (static_cast<unsigned char>(folded[0]) == 0xFF) return true;
+    return In(kClosingAbbreviations, folded);
+  }
+  if (In(kAbbreviations, folded)) return false;
+  return true;
+}
+
+// A run of . ! ? … counts as one end ("?!", "!!!", "?.."), when the next
+// word does not begin with a small letter.
+std::size_t Tokenizer::EndMarks(std::size_t i) {
+  const std::size_t begin = i;
+  while (i < n_ && EndMark(s_[i])) ++i;
+  const bool lone = i - begin == 1 && s_[begin] == '.';
+  // "www.site.ru", "т.е.": a full stop with a letter right after it.
+  if (lone && IsLetter(At(i)) && text::IsLower(At(i))) return i;
+  if (lone && !FullStopEnds(begin)) return i;
+  if (!NextIsSmallLetter(i)) ended_ = true;
+  return i;
+}
+
+// A paragraph ends its sentence unless the next line goes on with a small
+// letter (a text broken into lines of a fixed width).
+void Tokenizer::LineBreak(std::size_t next) {
+  ++line_;
+  if (!ended_ && !NextIsSmallLetter(next)) ended_ = true;
+}
+
+TokenizedText Tokenizer::Run() {
+  for (std::size_t i = 0; i < n_;) {
+    const unsigned char c = s_[i];
+    if (c == '\n' || c == '\r') {
+      i += (c == '\r' && At(i + 1) == '\n') ? 2 : 1;
+      LineBreak(i);
+    } else if (IsLetter(c)) {
+      const std::size_t e = WordEnd(i);
+      if (IsDigit(At(e)) || (i > 0 && IsDigit(s_[i - 1]))) i = e;  // "А4": a code, not a word
+      else AddWord(i, e), i = e;
+    } else if (IsDigit(c)) {
+      i = SkipNumber(i);
+    } else if (EndMark(c)) {
+      i = EndMarks(i);
+    } else {
+      ++i;
+    }
+  }
+  if (!out_.words.empty()) ++out_.sentences;
+  // Lines: one per line end, and the last one if it has no line end.
+  out_.lines = line_ - 1 + (n_ > 0 && s_[n_ - 1] != '\n' && s_[n_ - 1] != '\r' ? 1 : 0);
+  return std::move(out_);
+}
+
+}  // namespace
+
+TokenizedText Tokenize(std::string_view text) { return Tokenizer(text).Run(); }
+
+void FoldWord(std::string_view word, std::string& out) {
+  for (char c : word) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b != kSoftHyphen) out.push_back(static_cast<char>(text::FoldChar(b)));
+  }
+}
+
+}  // namespace kx
