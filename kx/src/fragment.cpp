@@ -113,11 +113,15 @@ std::string PairFragment(std::string_view text, const std::vector<Word>& words, 
   const std::size_t right = RightEdge(text, b.begin + b.length);
   std::string out;
   if (left > 0 && !IsLineBreak(text[left - 1])) out += "...";
-  out += Squeezed(text.substr(left, a.begin - left));
+  std::string before = Squeezed(text.substr(left, a.begin - left));
+  if (out.empty() && !before.empty() && before[0] == ' ') before.erase(0, 1);  // a paragraph's indent
+  out += before;
   Marked(Squeezed(text.substr(a.begin, a.length)), out);
   out += Gap(text.substr(a.begin + a.length, b.begin - (a.begin + a.length)));
   Marked(Squeezed(text.substr(b.begin, b.length)), out);
-  out += Squeezed(text.substr(b.begin + b.length, right - (b.begin + b.length)));
+  std::string after = Squeezed(text.substr(b.begin + b.length, right - (b.begin + b.length)));
+  if (!after.empty() && after.back() == ' ') after.pop_back();
+  out += after;
   if (right < text.size() && !IsLineBreak(text[right])) out += "...";
   return out;
 }

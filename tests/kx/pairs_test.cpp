@@ -89,3 +89,35 @@ TEST(Pairs, RootSimilarityWantsARootNotAPrefix) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stem written both ways: the person at the console decides whether the
+// capitalised one is a name; without anyone to ask it is one.
+TEST(Pairs, AQuestionDecidesAWordWrittenBothWays) {
+  const std::string text = kx::Ru("Он ждал, что Вера придет, и вера его крепла.") + "\r\n";
+  kx::Input input;
+  input.read = true;
+  input.bytes = text;
+  std::vector<std::string> asked;
+  const auto answer = [&](bool reply) {
+    return [&asked, reply](const std::string& question, bool fallback) {
+      asked.push_back(kx::Cp1251ToUtf8(question));
+      EXPECT_TRUE(fallback);
+      return reply;
+    };
+  };
+  const auto check = [&](std::vector<std::string> args, const kx::Asker& ask) {
+    return PairWords(kx::CheckInput(kx::ParseCommandLine(args), input, ask));
+  };
+  EXPECT_EQ(check({"t", "-e1251"}, {}), Words{});
+  EXPECT_EQ(check({"t", "-e1251"}, answer(true)), Words{});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("\"Вера\" (стр. 1)"), std::string::npos) << asked[0];
+  EXPECT_EQ(check({"t", "-e1251"}, answer(false)), Words{"вера/вера"});
+  asked.clear();
+  EXPECT_EQ(check({"t", "-e1251", "-p"}, answer(false)), Words{"вера/вера"});
+  EXPECT_TRUE(asked.empty());  // with -p names are checked anyway: nothing to ask
+}
+
+}  // namespace
