@@ -116,7 +116,3 @@ MainForm& BuildMainForm(kit::Application& app) {
   m.LoadSettings();
   return m;
 }
-
-// The About window comes with its own unit, which takes this handler over;
-// until then the button does nothing.
-void MainForm::btAboutClick(kit::Control&) {}

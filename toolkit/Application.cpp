@@ -8,6 +8,10 @@ namespace {
 // shown and owning the forms, it is the one that has the task-bar entry.
 constexpr DWORD ApplicationStyle = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
 
+bool IsInput(UINT msg) {
+  return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST);
+}
+
 }  // namespace
 
 Application::Application(std::string_view caption1251) {
@@ -44,6 +48,9 @@ int Application::run() {
 void Application::dispatch(MSG& msg) {
   if (msg.hwnd) {
     auto* form = dynamic_cast<Form*>(fromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
+    // A disabled form (behind a modal one) takes no keys or clicks, even
+    // where its focus was left on one of its controls.
+    if (form && !form->enabled() && IsInput(msg.message)) return;
     if (form && form->preTranslate(msg)) return;
   }
   TranslateMessage(&msg);
@@ -57,8 +64,11 @@ void Application::runModal(Form& form) {
       EnableWindow(other->handle(), FALSE);
       disabled.push_back(other.get());
     }
+  Form* const outer = modal_;
+  modal_ = &form;
   form.beginModal();
   form.show();
+  bringModalForward();
   MSG msg;
   while (form.modal() && !terminated_) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -68,11 +78,16 @@ void Application::runModal(Form& form) {
     }
     dispatch(msg);
   }
+  modal_ = outer;
   // Enabled again before the modal form goes, so the activation returns to them.
   for (Form* other : disabled)
     if (other->handle()) EnableWindow(other->handle(), TRUE);
   if (form.handle()) form.hide();
   if (!disabled.empty() && disabled.front()->handle()) SetActiveWindow(disabled.front()->handle());
+}
+
+void Application::bringModalForward() {
+  if (modal_ && modal_->handle()) SetForegroundWindow(modal_->handle());
 }
 
 void Application::terminate() {
@@ -105,7 +120,9 @@ LRESULT Application::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CLOSE:
       terminate();
-      DestroyWindow(hwnd_);
+      // During a modal showing a handler of a form is still running: the
+      // windows go when the loops have ended (the destructor).
+      if (!modal_) DestroyWindow(hwnd_);
       return 0;
     case WM_SYSCOMMAND:
       if ((wp & 0xFFF0) == SC_RESTORE) {

@@ -29,6 +29,9 @@ class Application final : public Window {
   int run();
   // Shows the form with every other form disabled, until it is closed.
   void runModal(Form& form);
+  // The form shown modally now, if any, and bringing it to the foreground.
+  Form* modalForm() const { return modal_; }
+  void bringModalForward();
   void terminate();
   bool terminated() const { return terminated_; }
 
@@ -43,6 +46,7 @@ class Application final : public Window {
   std::vector<Form*> hiddenByMinimise_;
   Form* minimiseForm_ = nullptr;
   Form* lastActive_ = nullptr;
+  Form* modal_ = nullptr;
   bool terminated_ = false;
 };
 

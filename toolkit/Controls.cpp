@@ -8,8 +8,9 @@ namespace {
 
 constexpr DWORD ChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 
-// The caption's extent in the given font, "&" taken out as DrawText does.
-SIZE CaptionExtent(HWND hwnd, HFONT font) {
+// The caption's extent in the given font, "&" taken out as DrawText does
+// unless drawFlags has DT_NOPREFIX.
+SIZE CaptionExtent(HWND hwnd, HFONT font, UINT drawFlags) {
   const int length = GetWindowTextLengthW(hwnd);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   GetWindowTextW(hwnd, text.data(), length + 1);
@@ -17,7 +18,7 @@ SIZE CaptionExtent(HWND hwnd, HFONT font) {
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
   RECT r{0, 0, 0, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_LEFT | drawFlags);
   SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
   return SIZE{r.right - r.left, r.bottom - r.top};
@@ -65,6 +66,9 @@ void Control::setFont(const Font& font) {
   LOGFONTW lf{};
   lf.lfHeight = font.height;
   lf.lfWeight = font.weight;
+  lf.lfItalic = font.italic;
+  lf.lfUnderline = font.underline;
+  lf.lfStrikeOut = font.strikeOut;
   lf.lfCharSet = DEFAULT_CHARSET;
   lstrcpynW(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
   HFONT made = CreateFontIndirectW(&lf);
@@ -78,8 +82,8 @@ void Control::setBackground(int sysColor) {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void Control::fitToCaption(int extraWidth, int minHeight) {
-  const SIZE size = CaptionExtent(hwnd_, font_);
+void Control::fitToCaption(int extraWidth, int minHeight, UINT drawFlags) {
+  const SIZE size = CaptionExtent(hwnd_, font_, drawFlags);
   const RECT r = bounds();
   setBounds(r.left, r.top, size.cx + extraWidth, std::max<int>(size.cy, minHeight));
 }

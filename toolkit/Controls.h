@@ -26,7 +26,12 @@ struct Font {
   std::wstring face = L"MS Sans Serif";
   int height = 8;  // positive: the height of the character cell
   int weight = FW_NORMAL;
+  bool italic = false, underline = false, strikeOut = false;
 };
+
+// A key going down at a control that the form did not take for itself; the
+// handler may set the key to 0 to use it up.
+using KeyEvent = std::function<void(Control& sender, WORD& key)>;
 
 // The text colour of labels, check boxes and edit boxes unless told otherwise.
 constexpr COLORREF DefaultTextColor = RGB(8, 0, 0);
@@ -64,13 +69,15 @@ class Control : public Window {
   void click() {
     if (onClick) onClick(*this);
   }
+  KeyEvent onKeyDown;
 
  protected:
   Control(Kind kind, bool tabStop, const wchar_t* className, DWORD style, DWORD exStyle,
           const ControlArgs& args);
   Control(Kind kind, const ControlArgs& args);  // for our own classes: creates nothing yet
   void adopt(const ControlArgs& args);          // font and size once the HWND exists
-  void fitToCaption(int extraWidth, int minHeight);
+  // drawFlags: DT_NOPREFIX for a caption whose "&" is shown as it is.
+  void fitToCaption(int extraWidth, int minHeight, UINT drawFlags = 0);
   HBRUSH ctlColor(HDC dc) override;
   void command(WORD code) override;
 

@@ -41,6 +41,11 @@ bool Usable(const Control* control) { return control && control->visible() && co
 
 bool Down(int vk) { return GetKeyState(vk) < 0; }
 
+bool ButtonDown(UINT mouseMsg) {
+  return mouseMsg == WM_LBUTTONDOWN || mouseMsg == WM_RBUTTONDOWN || mouseMsg == WM_MBUTTONDOWN ||
+         mouseMsg == WM_XBUTTONDOWN;
+}
+
 }  // namespace
 
 Form::Form(Application& app, std::string_view caption1251, int left, int top, int clientWidth,
@@ -170,12 +175,21 @@ bool Form::preTranslate(const MSG& msg) {
   }
   if (msg.message != WM_KEYDOWN) return false;
   const NavKey key = KeyOf(msg.wParam);
-  if (key == NavKey::Other) return false;
-  const KeyAction action = DecideKey(describe(key));
-  if (action == KeyAction::Pass) return false;
+  const KeyAction action = key == NavKey::Other ? KeyAction::Pass : DecideKey(describe(key));
+  if (action == KeyAction::Pass) return keyDown(msg);
   swallowUp_.set(vk);
   perform(action, key);
   return true;
+}
+
+// The control's own key-down event, for a key the form left to it. True
+// when the handler used the key up.
+bool Form::keyDown(const MSG& msg) {
+  Control* control = controlOf(msg.hwnd);
+  if (!control || !control->onKeyDown) return false;
+  WORD key = static_cast<WORD>(msg.wParam);
+  control->onKeyDown(*control, key);
+  return key == 0;
 }
 
 void Form::restoreFocus() {
@@ -190,7 +204,9 @@ void Form::restoreFocus() {
 void Form::closeRequest() {
   if (app_.mainForm() == this) {
     app_.terminate();
-    DestroyWindow(hwnd_);
+    // During a modal showing a handler of this form is still running: the
+    // window goes with the application once the loops have ended.
+    if (!app_.modalForm()) DestroyWindow(hwnd_);
   } else {
     modal_ = false;
     hide();
@@ -202,6 +218,7 @@ LRESULT Form::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lp);
       if (minSize_.x > 0) info->ptMinTrackSize = minSize_;
+      if (maxSize_.x > 0) info->ptMaxTrackSize = maxSize_;
       return 0;
     }
     case WM_SIZE:
@@ -223,6 +240,11 @@ LRESULT Form::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         app_.minimise();
         return 0;
       }
+      break;
+    case WM_SETCURSOR:
+      // A disabled form takes no clicks; one on it while another form is
+      // shown modally brings that form forward.
+      if (!enabled() && ButtonDown(HIWORD(lp))) app_.bringModalForward();
       break;
     case WM_CLOSE:
       closeRequest();

@@ -38,6 +38,11 @@ class Form final : public Window {
   void own(std::unique_ptr<Object> holder) { holder_ = std::move(holder); }
 
   void setMinSize(int outerWidth, int outerHeight) { minSize_ = {outerWidth, outerHeight}; }
+  // Without the minimise and maximise boxes (FormFrame.cpp).
+  void removeFrameButtons();
+  // A border that cannot be dragged; the client area keeps its size and the
+  // outer size becomes both the smallest and the largest (FormFrame.cpp).
+  void setFixedSize();
   void setNavigation(bool on) { navigation_ = on; }
   void setDefaultButton(Button& button);
   void setCancelButton(Button& button) { cancel_ = &button; }
@@ -54,6 +59,8 @@ class Form final : public Window {
   void realign();
   void show() { ShowWindow(hwnd_, SW_SHOWNORMAL); }
   void hide() { ShowWindow(hwnd_, SW_HIDE); }
+  // Posted: takes effect when the message loop reaches it.
+  void requestClose() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
   // For a modal run: the close request ends it instead.
   void beginModal() { modal_ = true; }
@@ -72,11 +79,13 @@ class Form final : public Window {
   void perform(KeyAction action, NavKey key);
   void restoreFocus();
   void closeRequest();
+  bool keyDown(const MSG& msg);
 
   Application& app_;
   std::vector<std::unique_ptr<Control>> controls_;
   std::unique_ptr<Object> holder_;
   POINT minSize_{0, 0};
+  POINT maxSize_{0, 0};
   bool navigation_ = false;
   bool shownAtStart_ = true;
   bool modal_ = false;
