@@ -272,7 +272,7 @@ int RunChecker(const std::vector<std::string>& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return out.exitCode;
   }
-  if (!WriteWholeFile(ReportFile, out.report.Cp866())) {
+  if (!out.report.WriteCp866(ReportFile)) {
     std::fputs(ForConsole(Ru("kx: не удалось записать отчет korvax.log\n")).c_str(), stderr);
     return ReportNotWritten;
   }

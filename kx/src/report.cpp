@@ -31,6 +31,17 @@ std::string Report::Utf8() const {
   return out;
 }
 
+bool Report::WriteCp866(const std::string& path) const {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool written = true;
+  for (const std::string& line : lines_) {
+    const std::string bytes = WinToDos(line) + "\r\n";
+    written = written && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  }
+  return std::fclose(file) == 0 && written;
+}
+
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;

@@ -18,6 +18,9 @@ class Report {
 
   const std::vector<std::string>& Lines() const { return lines_; }  // 1251
   std::string Cp866() const;  // CR LF after every line
+  // Writes Cp866() to a file line by line, without a second copy of a large
+  // report in memory; false when the file cannot be made or written.
+  bool WriteCp866(const std::string& path) const;
   std::string Utf8() const;   // LF after every line
 
  private:
