@@ -1,5 +1,8 @@
 #include "decode_cp866.h"
 
+#include <array>
+#include <cstdint>
+
 #include "decode_shell.h"
 #include "text_letters.h"
 
@@ -28,19 +31,33 @@ std::string DecodeCp866Plain(std::string_view bytes) {
 }
 
 bool ShowsShellConversion(std::string_view bytes) {
-  std::size_t traces = 0;
-  unsigned char prev = ' ';
+  static constexpr auto kNever = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = NeverFromShell(static_cast<unsigned char>(b));
+    return t;
+  }();
+  std::uint8_t never = 0;
+  for (char c : bytes) never |= kNever[static_cast<unsigned char>(c)];
+  if (never) return false;
+  if (bytes.find(static_cast<char>(kRightGuillemet)) != std::string_view::npos) return true;
+  // No »: a dash, an ellipsis or a closing quote glued to a small letter; a
+  // dash or an ellipsis glued to punctuation, alone between spaces, or before
+  // a capitalised word ("ЧаКаштанка", "ЕНо"). Genuine CP866 text has none.
+  const auto dos = [&](std::size_t i) { return i < bytes.size() ? kDos[static_cast<unsigned char>(bytes[i])] : ' '; };
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (NeverFromShell(b)) return false;
     const Alt a = kAlts[b];
-    const bool glued = text::IsLower(kDos[prev]) && prev != kNbspByte && prev != kGuillemetByte &&
-                       (a == Alt::Dash || a == Alt::Ellipsis || a == Alt::Closing || b == 0x93);
-    const bool lone = a == Alt::Dash && prev == ' ' && i + 1 < bytes.size() && bytes[i + 1] == ' ';
-    if (b == kRightGuillemet || glued || lone) ++traces;
-    prev = b;
+    const bool dashLike = a == Alt::Dash || a == Alt::Ellipsis;
+    if (!dashLike && a != Alt::Closing && b != 0x93) continue;
+    const unsigned char prev = i > 0 ? dos(i - 1) : ' ', next = dos(i + 1);
+    if (text::IsLower(prev)) return true;
+    if (!dashLike) continue;
+    if (prev == ',' || prev == '!' || prev == '?' || prev == ';' || prev == ':' || prev == ')') return true;
+    if (text::IsSpace(prev) && (next == ' ' || next == '\r' || next == '\n')) return true;
+    const std::size_t word = i + (next == 0xE0 ? 2 : 1);  // past a no-break space read as а
+    if (!text::IsLetter(prev) && text::IsUpper(dos(word)) && text::IsLower(dos(word + 1))) return true;
   }
-  return traces > 0;
+  return false;
 }
 
 std::string DecodeCp866(std::string_view bytes) {

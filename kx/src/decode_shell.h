@@ -79,7 +79,11 @@ class Repair {
   unsigned char Raw(std::size_t i) const { return i < raw_.size() ? static_cast<unsigned char>(raw_[i]) : 0; }
   unsigned char Out(std::size_t i) const { return dec_[i] ? Raw(i) : kShell[Raw(i)]; }
   Cls ClassAt(std::size_t i) const;
-  void Set(std::size_t i, Decision d) { dec_[i] = d; }
+  // Once the text is spelled out for the word rules, it follows each decision.
+  void Set(std::size_t i, Decision d) {
+    dec_[i] = d;
+    if (!text_.empty()) text_[i] = static_cast<char>(Out(i));
+  }
   bool StartsWord(std::size_t i) const;
 
   // By context (decode_shell_context.cpp).
@@ -96,6 +100,13 @@ class Repair {
     std::size_t b, e;  // the doubtful word
   };
   void DecideByWords();
+  void FindDoubtful();
+  bool LetterAt(std::size_t i) const;
+  bool Continues(std::size_t i) const;
+  std::size_t RunBegin(std::size_t i) const;
+  std::size_t RunEnd(std::size_t i) const;
+  std::size_t StartKey(std::size_t b, std::size_t e) const;
+  bool WantedStart(std::size_t b, std::size_t e) const;
   void AskQuestions(std::size_t b, std::size_t e);
   void Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd);
   void CountWords();
@@ -122,7 +133,8 @@ class Repair {
   static constexpr std::size_t kFormsPrefix = 6;
   std::string_view raw_;
   std::vector<Decision> dec_;
-  std::vector<std::size_t> doubtful_;  // bytes with a punctuation reading, » and line ends
+  std::vector<std::uint32_t> doubtful_;  // bytes with a punctuation reading, » and line ends
+  std::vector<bool> wantedStarts_ = std::vector<bool>(1 << 16);  // first two folded letters of asked words
   std::string text_;                   // the text as decided so far
   std::vector<Asked> questions_;
   WantedCounts words_;  // words of the text

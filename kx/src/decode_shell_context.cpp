@@ -2,6 +2,8 @@
 
 #include "text_letters.h"
 
+#include <array>
+
 namespace kx::shell {
 namespace {
 
@@ -19,28 +21,29 @@ bool LatinLetter(unsigned char b) { return (b | 0x20) >= 'a' && (b | 0x20) <= 'z
 
 }  // namespace
 
+namespace {
+
+// What each byte of the shell's output is before any decision.
+constexpr std::array<Cls, 256> MakeClasses() {
+  std::array<Cls, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    const unsigned char c = kShell[b];
+    t[b] = text::IsUpper(c) ? Cls::Up : text::IsLetter(c) ? Cls::Low : text::IsDigit(c) ? Cls::Digit
+         : text::IsSpace(c) ? Cls::Space : Cls::Other;
+  }
+  for (unsigned char c : {',', '.', '!', '?', ';', ':', ')', ']', '}'}) t[c] = Cls::Close;
+  t[kRightGuillemet] = Cls::Close;
+  for (unsigned char c : {'(', '[', '{'}) t[c] = Cls::Open;
+  return t;
+}
+constexpr std::array<Cls, 256> kClasses = MakeClasses();
+constexpr Cls kDecided[] = {Cls::Other, Cls::Open, Cls::Close, Cls::Dash, Cls::Space};
+
+}  // namespace
+
 Cls Repair::ClassAt(std::size_t i) const {
   if (i >= raw_.size()) return Cls::Edge;  // also "before the first", as i wraps
-  switch (dec_[i]) {
-    case kAsOpening: return Cls::Open;
-    case kAsClosing: return Cls::Close;
-    case kAsDash: return Cls::Dash;
-    case kAsSpace: return Cls::Space;
-    default: break;
-  }
-  const unsigned char c = kShell[Raw(i)];
-  if (text::IsUpper(c)) return Cls::Up;
-  if (text::IsLetter(c)) return Cls::Low;
-  if (text::IsDigit(c)) return Cls::Digit;
-  if (text::IsSpace(c)) return Cls::Space;
-  switch (c) {
-    case ',': case '.': case '!': case '?': case ';': case ':': case ')': case ']': case '}': case kRightGuillemet:
-      return Cls::Close;
-    case '(': case '[': case '{':
-      return Cls::Open;
-    default:
-      return Cls::Other;
-  }
+  return dec_[i] ? kDecided[dec_[i]] : kClasses[Raw(i)];
 }
 
 // A capitalised word, a number or an opening mark begins at i.
@@ -87,7 +90,8 @@ void Repair::DecideCapital(std::size_t i) {
   } else if (dashLike && Raw(i + 1) == kNbspByte && StartsWord(i + 2)) {
     Set(i, RoleOf(a, false));
     Set(i + 1, kAsSpace);
-  } else if (dashLike && r != Cls::Low && r != Cls::Up && Raw(i + 1) != '.') {
+  } else if (dashLike && (r == Cls::Space || r == Cls::Edge || r == Cls::Close || r == Cls::Dash) &&
+             Raw(i + 1) != '.') {  // not an initial ("Е. Петров") nor "Е-мое"
     Set(i, RoleOf(a, false));
   }
 }
@@ -126,16 +130,36 @@ void Repair::DecideByContext() {
   }
 }
 
-std::string Repair::Run() {
+// Two passes with no branch on the byte: count, then fill.
+void Repair::FindDoubtful() {
+  static constexpr auto kDoubtful = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = kAlts[b] != Alt::None || b == kRightGuillemet || b == '\n' || b == '\r';
+    return t;
+  }();
+  std::size_t count = 0;
+  for (char c : raw_) count += kDoubtful[static_cast<unsigned char>(c)];
+  doubtful_.resize(count + 1);
+  std::size_t k = 0;
   for (std::size_t i = 0; i < raw_.size(); ++i) {
-    const unsigned char b = Raw(i);
-    if (kAlts[b] != Alt::None || b == kRightGuillemet || b == '\n' || b == '\r') doubtful_.push_back(i);
+    doubtful_[k] = static_cast<std::uint32_t>(i);
+    k += kDoubtful[static_cast<unsigned char>(raw_[i])];
   }
+  doubtful_.resize(count);
+}
+
+std::string Repair::Run() {
+  FindDoubtful();
   DecideByContext();
   for (std::size_t i : doubtful_) {
-    if (Raw(i) == kRightGuillemet) ++rightGuillemets_;
+    const unsigned char b = Raw(i);
+    if (b == kRightGuillemet) ++rightGuillemets_;
     if (dec_[i] == kAsSpace) ++spaces_;
-    else if (dec_[i] && kAlts[Raw(i)] == Alt::Ellipsis) ++ellipses_;
+    else if (dec_[i] && kAlts[b] == Alt::Ellipsis) ++ellipses_;
+    // "аа" opening a word: "а" and a no-break space.
+    if (b == kNbspByte && Raw(i + 1) == kNbspByte && !dec_[i] && !dec_[i + 1] &&
+        (i == 0 || !text::IsLetter(Out(i - 1))) && text::IsLetter(kShell[Raw(i + 2)]))
+      spaceAfterOneLetter_ = true;
   }
   DecideByWords();
   for (std::size_t i : doubtful_) text_[i] = static_cast<char>(Out(i));

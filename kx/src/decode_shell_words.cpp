@@ -34,6 +34,13 @@ bool GuillemetBeforeConsonant(unsigned char next) {
 
 }  // namespace
 
+// Words are counted only if some asked word begins with the same two
+// letters: most of the text is passed over without hashing.
+std::size_t Repair::StartKey(std::size_t b, std::size_t e) const {
+  return FoldedAt(text_, b) << 8 | (e - b > 1 ? FoldedAt(text_, b + 1) : 0);
+}
+bool Repair::WantedStart(std::size_t b, std::size_t e) const { return wantedStarts_[StartKey(b, e)]; }
+
 std::uint32_t Repair::Count(std::size_t b, std::size_t e) const { return words_.Count(Span(b, e)); }
 std::uint32_t Repair::FormsCount(std::size_t b, std::size_t e) const {
   return e - b > kFormsPrefix ? forms_.Count(Span(b, b + kFormsPrefix)) : 0;
@@ -55,6 +62,7 @@ void Repair::Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin
   for (const auto& [from, to] : {std::pair{b, e}, std::pair{restBegin, restEnd}}) {
     words_.Want(Span(from, to));
     if (to - from > kFormsPrefix) forms_.Want(Span(from, from + kFormsPrefix));
+    wantedStarts_[StartKey(from, to)] = true;
   }
 }
 
@@ -62,12 +70,16 @@ void Repair::Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin
 void Repair::AskQuestions(std::size_t b, std::size_t e) {
   const std::size_t len = e - b;
   const unsigned char first = Raw(b), last = Raw(e - 1);
-  if (len >= 3 && Raw(b) == kNbspByte && Raw(b + 1) == kNbspByte) spaceAfterOneLetter_ = true;
   if (spaces_ >= 2 && len >= 3 && Raw(b + 1) == kNbspByte && text::IsLetter(text_[b + 2])) {
-    Ask(Question::OneLetter, b, e, b + 2, e);
-    std::string apart(1, text_[b]);
-    apart.append(text_, b + 2, len - 2);
-    pairs_.Want(apart);
+    const unsigned char folded = FoldedAt(text_, b);
+    if (LowAt(text_, b) && folded == 0xE0) {
+      Set(b + 1, kAsSpace);  // no Russian word begins with "аа": "а" and a no-break space
+    } else if (spaceAfterOneLetter_ && OneLetterWord(folded)) {
+      Ask(Question::OneLetter, b, e, b + 2, e);
+      std::string apart(1, text_[b]);
+      apart.append(text_, b + 2, len - 2);
+      pairs_.Want(apart);
+    }
   }
   if (spaces_ >= 2 && len >= 3 && last == kNbspByte && e < raw_.size() && (dec_[e] == kAsDash || dec_[e] == kAsOpening))
     Ask(Question::BeforeDash, b, e, b, e - 1);
@@ -97,10 +109,12 @@ void Repair::CountWords() {
   std::size_t prevBegin = 0, prevEnd = 0;
   std::string apart;
   ForEachLetterRun(text_, [&](std::size_t b, std::size_t e) {
-    const std::uint32_t head = FoldedHash(Span(b, std::min(e, b + kFormsPrefix)));
-    if (e - b > kFormsPrefix) forms_.Saw(Span(b, b + kFormsPrefix), head);
-    words_.Saw(Span(b, e), e - b > kFormsPrefix ? FoldedHash(Span(b + kFormsPrefix, e), head) : head);
-    if (prevEnd - prevBegin == 1 && OneLetterWord(FoldedAt(text_, prevBegin)) &&
+    if (WantedStart(b, e)) {
+      const std::uint32_t head = FoldedHash(Span(b, std::min(e, b + kFormsPrefix)));
+      if (e - b > kFormsPrefix) forms_.Saw(Span(b, b + kFormsPrefix), head);
+      words_.Saw(Span(b, e), e - b > kFormsPrefix ? FoldedHash(Span(b + kFormsPrefix, e), head) : head);
+    }
+    if (spaceAfterOneLetter_ && prevEnd - prevBegin == 1 && OneLetterWord(FoldedAt(text_, prevBegin)) &&
         std::all_of(text_.begin() + prevEnd, text_.begin() + b, [](char c) { return c == ' '; })) {
       apart.assign(1, text_[prevBegin]);
       apart.append(text_, b, e - b);
@@ -115,8 +129,6 @@ void Repair::CountWords() {
 bool Repair::SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const {
   const unsigned char folded = FoldedAt(text_, b);
   const std::size_t len = e - b;
-  if (LowAt(text_, b) && folded == 0xE0) return true;  // no Russian word begins with "аа"
-  if (!spaceAfterOneLetter_ || !OneLetterWord(folded)) return false;
   if (len == 3) return folded == 0xE8;                 // "и" and another one-letter word: "иав"
   if (len == 4 && Preposition(folded)) return false;   // a preposition before a particle: "сани" stays
   if (!Known(b + 2, e) || Count(b + 2, e) + FormsCount(b + 2, e) < 2) return false;
@@ -157,13 +169,41 @@ void Repair::Answer(const Asked& q) {
   }
 }
 
+bool Repair::LetterAt(std::size_t i) const { return i < text_.size() && text::IsLetter(static_cast<unsigned char>(text_[i])); }
+// The letter at i continues a run: a letter, or a hyphen between letters, before it.
+bool Repair::Continues(std::size_t i) const {
+  return i > 0 && (LetterAt(i - 1) || (text_[i - 1] == '-' && i >= 2 && LetterAt(i - 2)));
+}
+std::size_t Repair::RunBegin(std::size_t i) const {
+  while (Continues(i)) i -= LetterAt(i - 1) ? 1 : 2;
+  return i;
+}
+std::size_t Repair::RunEnd(std::size_t i) const {
+  while (LetterAt(i + 1) || (Raw(i + 1) == '-' && LetterAt(i + 2))) i += LetterAt(i + 1) ? 1 : 2;
+  return i + 1;
+}
+
 // Doubtful words that context alone does not settle, decided by the words
-// the text uses elsewhere.
+// the text uses elsewhere. A word is doubtful when a doubtful byte begins
+// it, ends it, or follows its first letter; each is asked about once.
 void Repair::DecideByWords() {
   text_.resize(raw_.size());
-  for (std::size_t i = 0; i < raw_.size(); ++i) text_[i] = static_cast<char>(Out(i));
-  ForEachLetterRun(text_, [this](std::size_t b, std::size_t e) { AskQuestions(b, e); });
-  CountWords();
+  for (std::size_t i = 0; i < raw_.size(); ++i) text_[i] = static_cast<char>(kShell[Raw(i)]);
+  for (std::size_t i : doubtful_) text_[i] = static_cast<char>(Out(i));
+  std::size_t asked = raw_.size();
+  const auto ask = [&](std::size_t b) {
+    if (b == asked) return;
+    asked = b;
+    AskQuestions(b, RunEnd(b));
+  };
+  for (std::size_t i : doubtful_) {
+    if (!LetterAt(i)) continue;
+    const bool begins = !Continues(i);
+    if (begins) ask(i);
+    else if (Raw(i) == kNbspByte && !Continues(i - 1)) ask(i - 1);
+    if (!begins && !LetterAt(i + 1) && !(Raw(i + 1) == '-' && LetterAt(i + 2))) ask(RunBegin(i));
+  }
+  if (!questions_.empty()) CountWords();
   for (const Asked& q : questions_) Answer(q);
   PairQuotes();
 }

@@ -43,15 +43,15 @@ constexpr CharTable MakeCharTable() {
 
 inline constexpr CharTable kChars = MakeCharTable();
 
-inline bool IsLetter(unsigned char c) { return kChars.bits[c] & kLetter; }
-inline bool IsUpper(unsigned char c) { return kChars.bits[c] & kUpper; }
-inline bool IsLower(unsigned char c) { return (kChars.bits[c] & (kLetter | kUpper)) == kLetter; }
-inline bool IsCyrillicLetter(unsigned char c) { return kChars.bits[c] & kCyrillic; }
-inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-inline bool IsSpace(unsigned char c) { return kChars.bits[c] & kSpace; }
+constexpr bool IsLetter(unsigned char c) { return kChars.bits[c] & kLetter; }
+constexpr bool IsUpper(unsigned char c) { return kChars.bits[c] & kUpper; }
+constexpr bool IsLower(unsigned char c) { return (kChars.bits[c] & (kLetter | kUpper)) == kLetter; }
+constexpr bool IsCyrillicLetter(unsigned char c) { return kChars.bits[c] & kCyrillic; }
+constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsSpace(unsigned char c) { return kChars.bits[c] & kSpace; }
 
 // Lower case with ё read as е: the letters as words are matched.
-inline unsigned char FoldChar(unsigned char c) {
+constexpr unsigned char FoldChar(unsigned char c) {
   const unsigned char l = kChars.lower[c];
   return l == 0xB8 ? 0xE5 : l;
 }

@@ -63,7 +63,7 @@ class Tokenizer {
   bool NextIsSmallLetter(std::size_t i) const;
   bool FullStopEnds(std::size_t at) const;
   std::size_t EndMarks(std::size_t i);
-  void LineBreak(std::size_t next);
+  void LineBreak(std::size_t at, std::size_t next);
 
   const unsigned char* s_;
   std::size_t n_;
@@ -150,19 +150,26 @@ std::size_t Tokenizer::EndMarks(std::size_t i) {
   return i;
 }
 
-// A paragraph ends its sentence unless the next line goes on with a small
-// letter (a text broken into lines of a fixed width).
-void Tokenizer::LineBreak(std::size_t next) {
+// A paragraph ends its sentence unless it stops on a comma, a colon, a
+// hyphen or an opening mark, or the next line goes on with a small letter
+// (a text broken into lines of a fixed width).
+void Tokenizer::LineBreak(std::size_t at, std::size_t next) {
   ++line_;
-  if (!ended_ && !NextIsSmallLetter(next)) ended_ = true;
+  std::size_t last = at;
+  while (last > 0 && text::IsSpace(s_[last - 1])) --last;
+  const unsigned char c = last > 0 ? s_[last - 1] : 0;
+  const bool goesOn = c == ',' || c == ':' || c == ';' || c == '-' || c == '(' || c == 0xAB || c == 0x84;
+  if (!ended_ && !goesOn && !NextIsSmallLetter(next)) ended_ = true;
 }
 
 TokenizedText Tokenizer::Run() {
+  out_.words.reserve(n_ / 8);  // about one word in seven bytes of Russian prose
   for (std::size_t i = 0; i < n_;) {
     const unsigned char c = s_[i];
     if (c == '\n' || c == '\r') {
+      const std::size_t at = i;
       i += (c == '\r' && At(i + 1) == '\n') ? 2 : 1;
-      LineBreak(i);
+      LineBreak(at, i);
     } else if (IsLetter(c)) {
       const std::size_t e = WordEnd(i);
       if (IsDigit(At(e)) || (i > 0 && IsDigit(s_[i - 1]))) i = e;  // "А4": a code, not a word

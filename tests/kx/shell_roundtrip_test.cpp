@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -119,7 +121,19 @@ Agreement Compare(const Lines& reference, const Lines& seen) {
   return a;
 }
 
-class ShellRoundTrip : public ::testing::TestWithParam<const char*> {};
+// Every text of the shared data, by file name.
+std::vector<std::string> Texts() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(KORVAX_SHARED_DATA "/texts", error))
+    if (entry.path().extension() == ".txt") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ShellRoundTrip : public ::testing::TestWithParam<std::string> {};
+
+TEST(ShellRoundTripData, TextsArePresent) { EXPECT_FALSE(Texts().empty()) << KORVAX_SHARED_DATA "/texts"; }
 
 TEST_P(ShellRoundTrip, CheckerSeesTheOriginalWords) {
   const std::string original = ReadFile(std::string(KORVAX_SHARED_DATA "/texts/") + GetParam());
@@ -135,19 +149,18 @@ TEST_P(ShellRoundTrip, CheckerSeesTheOriginalWords) {
   const Agreement fixed = Compare(reference, repaired), plain = Compare(reference, naive);
   std::printf("%s: %zu words; repaired: %.3f %% found, %.3f %% of seen genuine (%zu seen); "
               "plain CP866: %.3f %% found, %.3f %% genuine\n",
-              GetParam(), fixed.reference, fixed.Found(), fixed.Genuine(), fixed.seen, plain.Found(),
+              GetParam().c_str(), fixed.reference, fixed.Found(), fixed.Genuine(), fixed.seen, plain.Found(),
               plain.Genuine());
   for (const std::string& d : fixed.firstDifferences) std::printf("  %s\n", d.c_str());
   EXPECT_GE(fixed.Found(), 99.9);
   EXPECT_GE(fixed.Genuine(), 99.9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ShellRoundTrip,
-                         ::testing::Values("chekhov_kashtanka.txt", "chekhov_chelovek_v_futlyare.txt",
-                                           "tolstoy_posle_bala.txt", "dostoevsky_bratya_karamazovy.txt"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Texts, ShellRoundTrip, ::testing::ValuesIn(Texts()), [](const auto& info) {
+  std::string name = info.param.substr(0, info.param.find('.'));
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
 
 }  // namespace

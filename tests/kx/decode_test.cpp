@@ -1,0 +1,193 @@
+// The checker's input decoding: what the shell's narrow conversion did to
+// the punctuation is undone, genuine CP866 letters are left alone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DosWin.h"
+#include "decode.h"
+#include "decode_cp866.h"
+#include "text1251.h"
+#include "tokenizer.h"
+
+namespace {
+
+using kx::InputEncoding;
+using kx::Ru;
+
+std::string Shown(const std::string& text1251) { return kx::Cp1251ToUtf8(text1251); }
+
+// The text as the shell writes it for the checker, decoded back.
+std::string ThroughShell(const std::string& text1251) {
+  return kx::DecodeInput(WinToDos(text1251), InputEncoding::Cp866);
+}
+
+// Texts a writer pastes, with real punctuation; each comes back byte for byte.
+// Several need a neighbour in the same text (the word elsewhere, a second
+// no-break space) as a real text has: the fixture gives it.
+struct Punctuated {
+  const char* why;
+  const char* text;
+};
+
+class ShellArtefacts : public ::testing::TestWithParam<Punctuated> {};
+
+TEST_P(ShellArtefacts, ComeBackAsTheirPunctuation) {
+  const std::string original = Ru(GetParam().text);
+  EXPECT_EQ(Shown(ThroughShell(original)), Shown(original)) << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellArtefacts,
+    ::testing::Values(
+        Punctuated{"guillemets round a capitalised word", "Собаку звали «Каштанка», и она знала это."},
+        Punctuated{"guillemets round a small word, closed on the line", "Он говорит «не так» и молчит."},
+        Punctuated{"« before a consonant no Russian word starts with", "Роман «при единстве целого» хорош."},
+        Punctuated{"« before л itself", "Он сказал «лучше бы я умер» и ушёл."},
+        Punctuated{"spaced em dash", "Собака \xe2\x80\x94 друг человека."},
+        Punctuated{"spaced en dash", "Собака \xe2\x80\x93 друг человека."},
+        Punctuated{"dash glued to words", "Москва\xe2\x80\x94Петербург, слово\xe2\x80\x93слово."},
+        Punctuated{"ellipsis after words", "Чтоб\xe2\x80\xa6 ты\xe2\x80\xa6 из\xe2\x80\xa6 дох\xe2\x80\xa6 ла!"},
+        Punctuated{"ellipsis after a capitalised word", "Иван\xe2\x80\xa6 Иван, где ты?"},
+        Punctuated{"ellipsis before a capitalised word", "Он ждал. \xe2\x80\xa6Но никто не пришёл."},
+        Punctuated{"ellipsis after ! and ?", "Ну!\xe2\x80\xa6 Что?\xe2\x80\xa6 Ах."},
+        Punctuated{"dialogue dash with a no-break space",
+                   "\xe2\x80\x94\xc2\xa0Каштанка, пойдем!\n\xe2\x80\x94\xc2\xa0Да, иду."},
+        Punctuated{"no-break space before a dash after a comma",
+                   "Он шёл,\xc2\xa0\xe2\x80\x93 но устал,\xc2\xa0\xe2\x80\x93 и сел."},
+        Punctuated{"dash glued after a question", "Куда?\xe2\x80\x93\xc2\xa0прибавила она."},
+        Punctuated{"no-break space in an abbreviation", "Хлеб, соль и т.\xc2\xa0д., и т.\xc2\xa0п. \xe2\x80\x94 всё."},
+        Punctuated{"no-break space after a number", "Стоит 5\xc2\xa0руб., а было 3\xc2\xa0руб. \xe2\x80\x94 дорого."},
+        Punctuated{"no-break space after a bracket", "а)\xc2\xa0Воспоминания; б)\xc2\xa0Таинственный гость \xe2\x80\x94 всё."},
+        Punctuated{"« after a dash and a no-break space, a small word known elsewhere",
+                   "Он крикнул.\n\xe2\x80\x94\xc2\xa0«На волю!» \xe2\x80\x94\xc2\xa0крикнул он,\xc2\xa0\xe2\x80\x94 и ушёл."},
+        Punctuated{"low and high curly quotes", "Не могу отдать вместо „всего“ два рубля."},
+        Punctuated{"curly quotes round a capitalised word", "Он писал: „Иди за мной“, и шёл."},
+        Punctuated{"English curly quotes", "Он сказал: “Pater Seraphicus” и замолчал."},
+        Punctuated{"apostrophes in Latin words", "Француз писал: «J’ai vu l’ombre d’un cocher»."},
+        Punctuated{"a one-letter word glued by a no-break space, the word known elsewhere",
+                   "Я был в гимназии, если честно, если подумать. Он,\xc2\xa0\xe2\x80\x93 тоже,\xc2\xa0\xe2\x80\x93 "
+                   "учился в\xc2\xa0гимназии. А\xc2\xa0если бы нет? Тогда а\xc2\xa0если?"},
+        Punctuated{"em dash, no-break space and a small word known elsewhere",
+                   "Он сказал,\xc2\xa0\xe2\x80\x93 или да, или нет.\n\xe2\x80\x93\xc2\xa0Что?\n\xe2\x80\x93\xc2\xa0или нет."}));
+
+// Genuine CP866 (a DOS text, no shell in between): а, л, Е, Ч, Ц, Д, У, Ф
+// are letters in every place of a word, and nothing may be "repaired".
+class GenuineCp866 : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GenuineCp866, StaysAsWritten) {
+  const std::string original = Ru(GetParam());
+  const std::string dos = WinToDos(original);
+  EXPECT_EQ(Shown(kx::DecodeInput(dos, InputEncoding::Cp866)), Shown(original));
+  // The same words also in a text that shows the shell's traces (a », a
+  // dash between spaces), where the repair is at work.
+  const std::string traced = Ru("«Дело» \xe2\x80\x94 ") + original;
+  EXPECT_EQ(Shown(ThroughShell(traced)), Shown(traced));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenuineCp866,
+    ::testing::Values("Чай, Час, Часто, Чаща, Царь, Цапля, Цена, Ель, Его, Если, Ещё, Еда.",
+                      "Дом, Два, Для, Утро, Уже, Утка, Фея, Фу, Фазан.",
+                      "лес, лишь, любовь, ли, лоб, лгать, лба, льдина, был, стал, дал, полно, пилла.",
+                      "а, август, адрес, баба, мама, каша, вата, кабы, сама, самой, как, вас, сани.",
+                      "ЧЕЛОВЕК ЦАРЬ ДЕЛО УФА ЕЛЕ ФАУНА \xd0\xa7\xd0\x9a ЦК",
+                      "МакДональдс и ДеЛонги; ТВ, СССР, ФСБ.",
+                      "А. С. Пушкин, Е. П. Иванов, Ч. Диккенс, Д. Ф. Ушаков.",
+                      "У меня есть. А у вас? Е-мое. Ура!",
+                      "Иван Ильич Царёв, Ёлка и ёж, № 5 \xc2\xb7 сказал он."));
+
+// The decision is the text's: with no trace of the shell anywhere, a
+// no-break space after a full stop stays the letter а it reads as.
+TEST(DecodeCp866, NoTraceNoRepair) {
+  const std::string dos = WinToDos(Ru("и т.\xc2\xa0д."));
+  EXPECT_FALSE(kx::ShowsShellConversion(dos));
+  EXPECT_EQ(Shown(kx::DecodeInput(dos, InputEncoding::Cp866)), "и т.ад.");
+}
+
+// A DOS file with line drawing or the CP866 no-break space cannot come from
+// the shell: read as plain CP866, its pseudo-graphics as ASCII.
+TEST(DecodeCp866, LineDrawingProvesAGenuineText) {
+  const std::string dos = "\xC9\xCD\xBB\r\n\xBA" + WinToDos(Ru("Лев")) + "\xBA\r\n\xC8\xCD\xBC\xFF" + WinToDos(Ru("лт"));
+  EXPECT_FALSE(kx::ShowsShellConversion(dos));
+  EXPECT_EQ(Shown(kx::DecodeInput(dos, InputEncoding::Cp866)), Shown("+=+\r\n|" + Ru("Лев") + "|\r\n+=+\xA0" + Ru("лт")));
+}
+
+TEST(DecodeCp866, KeepsEveryLineEndAsItCame) {
+  const std::string text = Ru("«Раз»\r\nдва \xe2\x80\x94 три\rчетыре\xe2\x80\xa6\n\nпять\r\n");
+  const std::string decoded = ThroughShell(text);
+  EXPECT_EQ(Shown(decoded), Shown(text));
+  EXPECT_EQ(kx::Tokenize(decoded).lines, 5u);
+}
+
+// Read with no repair, the shell's punctuation makes false words: the repair
+// is what takes them away.
+TEST(DecodeCp866, PlainTableShowsTheArtefacts) {
+  const std::string original = Ru("«Каштанка» \xe2\x80\x94 собака.");
+  EXPECT_EQ(Shown(kx::DecodeCp866Plain(WinToDos(original))), "лКаштанка+ Ч собака.");
+}
+
+struct Guess {
+  const char* why;
+  std::string bytes;
+  InputEncoding expected;
+};
+
+class EncodingGuess : public ::testing::TestWithParam<Guess> {};
+
+TEST_P(EncodingGuess, PicksTheCodePageOfTheBytes) {
+  InputEncoding detected = InputEncoding::Auto;
+  kx::DecodeInput(GetParam().bytes, InputEncoding::Auto, &detected);
+  EXPECT_EQ(detected, GetParam().expected) << GetParam().why;
+}
+
+const std::string kProse = "Собака звала хозяина, но он не пришёл; тогда она легла у двери и заснула.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodingGuess,
+    ::testing::Values(Guess{"UTF-8", kProse, InputEncoding::Utf8},
+                      Guess{"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + kProse, InputEncoding::Utf8},
+                      Guess{"UTF-8 with one stray byte", kProse + kProse + kProse + "\xFF", InputEncoding::Utf8},
+                      Guess{"Windows-1251", Ru(kProse), InputEncoding::Cp1251},
+                      Guess{"CP866", WinToDos(Ru(kProse)), InputEncoding::Cp866},
+                      Guess{"the shell's CP866", WinToDos(Ru("«" + kProse + "» \xe2\x80\x94 да\xe2\x80\xa6")),
+                            InputEncoding::Cp866},
+                      Guess{"a short 1251 word", Ru("Привет"), InputEncoding::Cp1251},
+                      Guess{"a short CP866 word", WinToDos(Ru("Привет")), InputEncoding::Cp866}));
+
+struct Utf8Case {
+  const char* why;
+  const char* utf8;
+  const char* expected;  // UTF-8 of the expected 1251 text
+};
+
+class Utf8Input : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Input, BecomesThe1251Text) {
+  EXPECT_EQ(Shown(kx::DecodeInput(GetParam().utf8, InputEncoding::Utf8)), GetParam().expected) << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Input,
+    ::testing::Values(
+        Utf8Case{"Russian, punctuation and the no-break space", "«Ёж» \xe2\x80\x94 да\xc2\xa0нет\xe2\x80\xa6",
+                 "«Ёж» \xe2\x80\x94 да\xc2\xa0нет\xe2\x80\xa6"},
+        Utf8Case{"a character 1251 lacks is a non-letter", "très слово\xe2\x88\x9eслово", "tr?s слово?слово"},
+        Utf8Case{"a character beyond 16 bits is one mark", "да\xf0\x9f\x98\x80нет", "да?нет"},
+        Utf8Case{"malformed bytes", "да\xC3(\xFFнет", "да?(?нет"},
+        Utf8Case{"the non-breaking hyphen and the minus are hyphens", "деньги\xe2\x80\x91то, 5\xe2\x88\x92" "3",
+                 "деньги-то, 5-3"},
+        Utf8Case{"thin and narrow spaces", "а\xe2\x80\x89б\xe2\x80\xaf" "в", "а б\xc2\xa0в"},
+        Utf8Case{"invisible marks are dropped", "\xef\xbb\xbf" "до\xe2\x80\x8bм", "дом"}));
+
+TEST(DecodeInput, Cp1251IsTakenAsItIs) {
+  const std::string text = Ru("«Да» \xe2\x80\x94 нет\xe2\x80\xa6\r\n");
+  EXPECT_EQ(kx::DecodeInput(text, InputEncoding::Cp1251), text);
+}
+
+TEST(DecodeInput, EmptyInputGivesEmptyText) {
+  for (InputEncoding e : {InputEncoding::Auto, InputEncoding::Cp866, InputEncoding::Cp1251, InputEncoding::Utf8})
+    EXPECT_EQ(kx::DecodeInput("", e), "");
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Words, sentences and lines of a 1251 text, as the pair finder and the
+// readability count them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text1251.h"
+#include "tokenizer.h"
+
+namespace {
+
+using kx::Ru;
+
+// The words of a text folded, each with a "^" when it opens a sentence.
+std::string Words(const std::string& utf8) {
+  const std::string text = Ru(utf8);
+  const kx::TokenizedText t = kx::Tokenize(text);
+  std::string out;
+  for (const kx::Word& w : t.words) {
+    std::string folded;
+    kx::FoldWord(std::string_view(text).substr(w.begin, w.length), folded);
+    if (!out.empty()) out += ' ';
+    if (w.sentenceStart) out += '^';
+    out += kx::Cp1251ToUtf8(folded);
+  }
+  return out;
+}
+
+struct WordCase {
+  const char* why;
+  const char* text;
+  const char* words;
+};
+
+class Words_ : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(Words_, AreFoundAsWritten) { EXPECT_EQ(Words(GetParam().text), GetParam().words) << GetParam().why; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Words_,
+    ::testing::Values(
+        WordCase{"inner hyphens keep a word whole", "кто-нибудь, всё-таки, точь-в-точь", "^кто-нибудь все-таки точь-в-точь"},
+        WordCase{"a hyphen at an edge does not", "кто- то -нибудь -", "^кто то нибудь"},
+        WordCase{"inner apostrophes keep a word whole", "д'Артаньян и l’ombre", "^д'артаньян и l’ombre"},
+        WordCase{"numbers and their letters are not words", "в 1812г. было 5-й раз, 3,5 и 3.5 рубля, А4",
+                 "^в было раз и рубля"},
+        WordCase{"Latin words and Roman numerals are words", "Глава XIV: Hello, мир", "^глава xiv hello мир"},
+        WordCase{"ё is е, capitals are small", "ЁЛКА Ёж ёлка", "^елка еж елка"},
+        WordCase{"a soft hyphen inside a word is dropped", "пере\xc2\xad" "нос", "^перенос"},
+        WordCase{"punctuation is not a word", "«…» — – ! ? ; : ( ) \" ' *", ""}));
+
+TEST(Tokenize, FillsEveryFieldOfAWord) {
+  const std::string text = Ru("Он сказал:\r\n«ООН и Я», а Hello-мир — нет.");
+  const kx::TokenizedText t = kx::Tokenize(text);
+  ASSERT_EQ(t.words.size(), 8u);
+  struct Expected {
+    const char* word;
+    std::uint32_t line, sentence;
+    bool start, capitalised, allCaps, cyrillic;
+  };
+  const Expected expected[] = {
+      {"Он", 1, 0, true, true, false, true},       {"сказал", 1, 0, false, false, false, true},
+      {"ООН", 2, 0, false, true, true, true},      {"и", 2, 0, false, false, false, true},
+      {"Я", 2, 0, false, true, false, true},       {"а", 2, 0, false, false, false, true},
+      {"Hello-мир", 2, 0, false, true, false, false}, {"нет", 2, 0, false, false, false, true}};
+  for (std::size_t k = 0; k < t.words.size(); ++k) {
+    const kx::Word& w = t.words[k];
+    const Expected& e = expected[k];
+    SCOPED_TRACE(e.word);
+    EXPECT_EQ(kx::Cp1251ToUtf8(text.substr(w.begin, w.length)), e.word);
+    EXPECT_EQ(w.line, e.line);
+    EXPECT_EQ(w.sentence, e.sentence);
+    EXPECT_EQ(w.sentenceStart, e.start);
+    EXPECT_EQ(w.capitalised, e.capitalised);
+    EXPECT_EQ(w.allCaps, e.allCaps);
+    EXPECT_EQ(w.cyrillic, e.cyrillic);
+  }
+  EXPECT_EQ(t.sentences, 1u);
+  EXPECT_EQ(t.lines, 2u);
+}
+
+struct LineCase {
+  const char* why;
+  std::string text;
+  std::vector<std::uint32_t> lines;  // of each word
+  std::uint32_t count;
+};
+
+class Lines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(Lines, EndAtLfCrLfAndLoneCr) {
+  const kx::TokenizedText t = kx::Tokenize(GetParam().text);
+  std::vector<std::uint32_t> lines;
+  for (const kx::Word& w : t.words) lines.push_back(w.line);
+  EXPECT_EQ(lines, GetParam().lines) << GetParam().why;
+  EXPECT_EQ(t.lines, GetParam().count) << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Lines,
+    ::testing::Values(LineCase{"each kind of line end", "a\nb\r\nc\rd", {1, 2, 3, 4}, 4},
+                      LineCase{"empty lines count", "a\r\n\r\n\nb\r\n", {1, 4}, 4},
+                      LineCase{"a final line end adds no line", "a\r\n", {1}, 1},
+                      LineCase{"no text, no line", "", {}, 0}));
+
+struct SentenceCase {
+  const char* why;
+  const char* text;
+  const char* words;  // "^" opens a sentence
+  std::uint32_t sentences;
+};
+
+class Sentences : public ::testing::TestWithParam<SentenceCase> {};
+
+TEST_P(Sentences, EndWhereAReaderSeesAnEnd) {
+  EXPECT_EQ(Words(GetParam().text), GetParam().words) << GetParam().why;
+  EXPECT_EQ(kx::Tokenize(Ru(GetParam().text)).sentences, GetParam().sentences) << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Sentences,
+    ::testing::Values(
+        SentenceCase{". ! ? and the ellipsis", "Раз. Два! Три? Четыре… Пять", "^раз ^два ^три ^четыре ^пять", 5},
+        SentenceCase{"?! and !!! and ?.. are one end each", "Ну?! Да!!! Нет?.. Так...", "^ну ^да ^нет ^так", 4},
+        SentenceCase{"т. е., т. п. inside a sentence", "Это т. е. то, и т. п. вещи.", "^это т е то и т п вещи", 1},
+        SentenceCase{"и т. д. before a capital closes the sentence", "Хлеб и т. д. Потом ушёл.",
+                     "^хлеб и т д ^потом ушел", 2},
+        SentenceCase{"г., см., гг. never end one", "В 1812 г. Москва горела, см. Толстого, 1812–1814 гг. Ещё.",
+                     "^в г москва горела см толстого гг еще", 1},
+        SentenceCase{"initials", "А. С. Пушкин и Л.Н.Толстой писали.", "^а с пушкин и л н толстой писали", 1},
+        SentenceCase{"but Я. ends", "Кто там? — Я. Да.", "^кто там ^я ^да", 3},
+        SentenceCase{"я. ends too", "Так сказал я. Потом он.", "^так сказал я ^потом он", 2},
+        SentenceCase{"decimals", "Было 3,5 или 3.5 рубля. Всё.", "^было или рубля ^все", 2},
+        SentenceCase{"a small letter after the end goes on", "— Ты куда? — спросил он. — Домой.",
+                     "^ты куда спросил он ^домой", 2},
+        SentenceCase{"quotes and dashes before the next word", "«Стой!» — крикнул он. «Беги!» Он побежал.",
+                     "^стой крикнул он ^беги ^он побежал", 3},
+        SentenceCase{"an ellipsis before a small letter", "Чтоб… ты… из… дох… ла!", "^чтоб ты из дох ла", 1},
+        SentenceCase{"a heading on its own line", "Глава первая\r\n\r\nТекст начинается.", "^глава первая ^текст начинается",
+                     2},
+        SentenceCase{"a line broken inside a sentence", "строка идёт\r\nдальше. Конец.", "^строка идет дальше ^конец", 2},
+        SentenceCase{"a full stop inside an address", "Сайт www.site.ru открыт.", "^сайт www site ru открыт", 1},
+        SentenceCase{"no words, no sentence", "... !!! ---", "", 0}));
+
+TEST(FoldWord, AppendsTheMatchedForm) {
+  std::string out = "x";
+  kx::FoldWord(Ru("ЁЖИК-Всё"), out);
+  kx::FoldWord("Hello", out);
+  EXPECT_EQ(kx::Cp1251ToUtf8(out), "xежик-всеhello");
+}
+
+}  // namespace
