@@ -1,22 +1,72 @@
-// The settings of the main window: its last layout steps at start-up, and
-// the default values of the parameters and options.
+// The settings of the main window: the three parameters and five options kept
+// from one run to the next in "KorvaxGUI.ini" beside the program, their
+// defaults, and the last layout steps at start-up.
+#include <optional>
+
+#include "SettingsFile.h"
 #include "Unit1.h"
+
+namespace {
+
+// The keys bear the names of their controls; this order is the order of
+// every read and every write.
+struct EditSetting {
+  const wchar_t* key;
+  kit::Edit* MainForm::*box;
+  const char* fallback;
+};
+constexpr EditSetting EditSettings[] = {
+    {L"edContext", &MainForm::edContext, "9"},
+    {L"edPorog", &MainForm::edPorog, "600"},
+    {L"edFreq", &MainForm::edFreq, "50"},
+};
+
+struct CheckSetting {
+  const wchar_t* key;
+  kit::CheckBox* MainForm::*box;
+};
+constexpr CheckSetting CheckSettings[] = {
+    {L"chVopr", &MainForm::chVopr},   {L"chNames", &MainForm::chNames}, {L"chDic", &MainForm::chDic},
+    {L"chShow", &MainForm::chShow},   {L"chRep", &MainForm::chRep},
+};
+
+// Made once at start-up and kept to the end of the run, so that the values
+// go back to the file read then, whatever happens to the current directory.
+std::optional<SettingsFile> Settings;
+
+}  // namespace
 
 void MainForm::LoadSettings() {
   // The font in which the user reads the text and the report.
   reText->setFont(kit::Font{L"Courier New", 16, FW_NORMAL});
   reText->setAlign(kit::Align::Client);
   form->realign();
+
+  Settings.emplace(SettingsFile::BesideProgram(), L"Main");
+  for (const EditSetting& s : EditSettings) {
+    kit::Edit& box = *(this->*s.box);
+    box.setText(Settings->readText(s.key, s.fallback));
+    // A key stored empty gives the default as well as a missing one.
+    if (box.text().empty()) box.setText(s.fallback);
+  }
+  for (const CheckSetting& s : CheckSettings) (this->*s.box)->setChecked(Settings->readInt(s.key, 0) != 0);
+
   // Three quarters as high as wide; the top-left corner stays where it is.
   form->setOuterSize(550, form->outerSize().cy);
   form->setOuterSize(550, form->outerSize().cx * 3 / 4);
 }
 
-void MainForm::SaveSettings() {}
+// Runs from the window's destroy notification, while the controls still
+// hold the user's values. Each value goes to the file on its own.
+void MainForm::SaveSettings() {
+  if (!Settings) return;
+  Settings->setMode(SettingsFile::Mode::Write);
+  for (const EditSetting& s : EditSettings) Settings->write(s.key, (this->*s.box)->text());
+  for (const CheckSetting& s : CheckSettings) Settings->write(s.key, (this->*s.box)->checked() ? "1" : "0");
+}
 
+// The controls only: the defaults reach the file at the end of the run.
 void MainForm::btDefaultClick(kit::Control&) {
-  edContext->setText("9");
-  edPorog->setText("600");
-  edFreq->setText("50");
-  for (kit::CheckBox* box : {chVopr, chNames, chDic, chShow, chRep}) box->setChecked(false);
+  for (const EditSetting& s : EditSettings) (this->*s.box)->setText(s.fallback);
+  for (const CheckSetting& s : CheckSettings) (this->*s.box)->setChecked(false);
 }

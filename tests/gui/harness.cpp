@@ -134,7 +134,6 @@ const char* const kControlNames[22] = {
     "btDefault", "edContext", "edPorog", "edFreq", "chVopr", "chNames", "chDic",
     "chShow", "chRep", "pnTop", "btPaste", "btCopy", "btClear", "reText"};
 
-namespace {
 std::wstring fresh_folder() {
   static int counter = 0;
   wchar_t tmp[MAX_PATH];
@@ -162,6 +161,8 @@ void remove_tree(const std::wstring& dir) {
   SetFileAttributesW(dir.c_str(), FILE_ATTRIBUTE_NORMAL);
   RemoveDirectoryW(dir.c_str());
 }
+
+namespace {
 
 struct FindArgs {
   DWORD pid;
@@ -196,7 +197,8 @@ HWND wait_window(DWORD pid, const wchar_t* cls, DWORD timeout_ms) {
 }
 
 Shell::Shell(const ShellOptions& o) {
-  dir_ = fresh_folder();
+  keep_dir_ = !o.dir.empty();
+  dir_ = keep_dir_ ? o.dir : fresh_folder();
   std::wstring out = out_dir();
   bool copied = CopyFileW((out + L"\\KorvaxGUI.exe").c_str(), path(L"KorvaxGUI.exe").c_str(), FALSE);
   ok(copied, "KorvaxGUI.exe not copied from %s (error %lu)", u8(out).c_str(), GetLastError());
@@ -212,7 +214,8 @@ Shell::Shell(const ShellOptions& o) {
   std::wstring cmd = L"\"" + exe + L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof si;
-  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.c_str(), &si, &pi_)) {
+  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      (o.current_dir.empty() ? dir_ : o.current_dir).c_str(), &si, &pi_)) {
     ok(false, "KorvaxGUI.exe not started (error %lu)", GetLastError());
     return;
   }
@@ -237,7 +240,7 @@ Shell::~Shell() {
     CloseHandle(pi_.hProcess);
     CloseHandle(pi_.hThread);
   }
-  remove_tree(dir_);
+  if (!keep_dir_) remove_tree(dir_);
 }
 
 bool Shell::running() const {

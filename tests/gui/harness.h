@@ -49,7 +49,13 @@ struct ShellOptions {
   bool with_checker = true;            // copy fakekx.exe as kx.exe beside the shell
   std::string checker_bytes;           // if not empty: kx.exe holds these bytes instead
   std::wstring checker_source;         // if not empty: copy this program as kx.exe
+  std::wstring dir;                    // if not empty: run in this folder, which is kept afterwards
+  std::wstring current_dir;            // if not empty: the current directory instead of the folder
 };
+
+// A new empty folder under the temporary folder, and its removal with all it holds.
+std::wstring fresh_folder();
+void remove_tree(const std::wstring& dir);
 
 class Shell {
  public:
@@ -77,6 +83,7 @@ class Shell {
 
  private:
   std::wstring dir_;
+  bool keep_dir_ = false;
   PROCESS_INFORMATION pi_{};
   HWND app_ = nullptr, form_ = nullptr;
   DWORD thread_id_ = 0;
