@@ -9,26 +9,10 @@ const std::wstring kNotStarted = L"Проблема запуска програ�
 const std::vector<std::wstring> kTitlesOk = {L"Сохранение...", L"Обработка...", L"Загрузка...", L"Готово."};
 const std::vector<std::wstring> kTitlesNotStarted = {L"Сохранение...", L"Обработка...", kNotStarted};
 
-// The text of reText after lines were appended, each ended by a CR: the
-// control reports every paragraph end as CR LF.
-std::wstring paragraphs(const std::vector<std::wstring>& lines) {
-  std::wstring t;
-  for (auto& l : lines) t += l + L"\r\n";
-  return t;
-}
-
 std::string join_titles(const std::vector<std::wstring>& titles) {
   std::string s;
   for (auto& t : titles) s += "[" + u8(t) + "]";
   return s;
-}
-
-// Clicks btCheck and returns once the shell's thread answers again, that is
-// when the command has ended or shows a message box.
-void run_check(const Shell& s) {
-  PostMessageW(s.control(btCheck), BM_CLICK, 0, 0);
-  Sleep(100);
-  text_of(s.form());
 }
 
 void set_params(const Shell& s, const wchar_t* context, const wchar_t* porog, const wchar_t* freq) {
@@ -117,23 +101,44 @@ void test_second_run() {
   ok(text_of(s.form()) == L"Готово.", "second run: title %s", u8(text_of(s.form())).c_str());
 }
 
-// ---- the checker does not start ---------------------------------------------------
-struct StartCase {
+// ---- runs that fail ---------------------------------------------------------------
+// A read-only KX32_Rep.doc would be the natural case, but as root under Wine
+// it can still be written; a folder of that name cannot be, for anybody.
+enum Setup { Plain, InputIsFolder, ReportIsFolder };
+
+struct FailCase {
   const char* name;
   ShellOptions shell;
+  Setup setup;
   DWORD exit_code;
+  bool report;                 // the stand-in writes a report
+  std::wstring context;        // edContext, when not empty
+  std::vector<std::wstring> titles;  // all titles of the run, the last one stays
   std::wstring message;
+  bool checker_runs;
 };
 
-void test_not_started(const StartCase& c) {
-  set_fake_report(report_fixture(L"report-full.txt"));
+void prepare(const Shell& s, Setup setup) {
+  std::wstring input = s.path(L"KX32_Rep.doc");
+  switch (setup) {
+    case Plain: break;
+    case InputIsFolder: CreateDirectoryW(input.c_str(), nullptr); break;
+    case ReportIsFolder: CreateDirectoryW(s.path(L"korvax.log").c_str(), nullptr); break;
+  }
+}
+
+// Whatever went wrong, the user's text stays, and the title and a message
+// box say what it was.
+void test_failure(const FailCase& c) {
+  set_fake_report(c.report ? report_fixture(L"report-full.txt") : "");
   set_fake_exit(c.exit_code);
   Shell s(c.shell);
   if (!s.form()) return;
-  const std::wstring text = L"Мой текст\r\nвторая строка";
-  set_text(s.control(reText), text);
+  prepare(s, c.setup);
+  if (!c.context.empty()) set_text(s.control(edContext), c.context);
+  set_text(s.control(reText), L"Мой текст\r\nвторая строка");
   std::wstring before = text_of(s.control(reText));
-  record_titles(s);
+  ok(record_titles(s), "%s: title hook not set", c.name);
   run_check(s);
 
   MessageBoxSeen box = take_message_box(s);
@@ -144,12 +149,69 @@ void test_not_started(const StartCase& c) {
   ok(box.owner == s.app(), "%s: message box not owned by the application window", c.name);
   ok(box.foreground, "%s: message box not in the foreground", c.name);
 
-  ok(text_of(s.form()) == kNotStarted, "%s: title %s", c.name, u8(text_of(s.form())).c_str());
-  ok(recorded_titles(s) == kTitlesNotStarted, "%s: titles %s", c.name, join_titles(recorded_titles(s)).c_str());
-  ok(text_of(s.control(reText)) == before, "%s: reText now \"%s\"", c.name, u8(text_of(s.control(reText))).c_str());
-  ok(file_exists(s.path(L"KX32_Rep.doc")), "%s: no input file", c.name);
-  ok(!file_exists(s.path(L"korvax.log")), "%s: a report was left", c.name);
+  ok(text_of(s.form()) == c.titles.back(), "%s: title %s", c.name, u8(text_of(s.form())).c_str());
+  ok(recorded_titles(s) == c.titles, "%s: titles %s", c.name, join_titles(recorded_titles(s)).c_str());
+  ok(text_of(s.control(reText)) == before, "%s: reText now \"%s\"", c.name,
+     u8(text_of(s.control(reText))).c_str());
+  ok(file_exists(s.path(L"fake-cmdline.txt")) == c.checker_runs, "%s: the checker %s", c.name,
+     c.checker_runs ? "did not run" : "ran");
+  if (c.setup == Plain) {
+    std::string input;
+    read_file(s.path(L"KX32_Rep.doc"), input);
+    ok(from_codepage(input, 866) == L"Мой текст\r\nвторая строка\r\n" ||
+           from_codepage(input, 866) == L"Мой текст\rвторая строка\r\n",
+       "%s: input file \"%s\"", c.name, u8(from_codepage(input, 866)).c_str());
+  }
   ok(s.running() && s.close() == 0, "%s: program did not end normally", c.name);
+}
+
+void test_failures() {
+  const std::wstring not_started = L"Проблема запуска программы kx.exe";
+  const std::wstring not_found = L"\r\rФайл kx.exe не найден.\r\rПопробуйте переустановить программу.";
+  const std::wstring write_failed = L"Ошибка записи файла KX32_Rep.doc";
+  const std::wstring write_hint = L"\r\rПроверьте, можно ли записывать файлы в текущую папку.";
+  const std::wstring no_report = L"Нет отчёта korvax.log";
+  const std::wstring report_hint =
+      L"\r\rПрограмма kx.exe не оставила отчёт или его нельзя прочитать. Текст не изменён.";
+  const std::wstring too_long = L"Слишком длинная командная строка";
+  const std::wstring long_hint =
+      L"\r\rКомандная строка программы kx.exe длиннее 512 знаков. Сократите значения параметров.";
+  const std::wstring save = L"Сохранение...", run = L"Обработка...", load = L"Загрузка...";
+
+  ShellOptions with, absent, broken;
+  absent.with_checker = false;
+  broken.checker_bytes = "this is not a program";
+  // 18 characters before the context and 18 after it: 477 make 513.
+  const std::wstring context513(477, L'1');
+  const FailCase cases[] = {
+      {"exit code 614600", with, Plain, 614600, false, L"", {save, run, not_started}, not_started, true},
+      {"no kx.exe", absent, Plain, 0, false, L"", {save, run, not_started}, not_started + not_found, false},
+      {"kx.exe is no program", broken, Plain, 0, false, L"", {save, run, not_started}, not_started, false},
+      {"input file is a folder", with, InputIsFolder, 0, true, L"", {save, write_failed},
+       write_failed + write_hint, false},
+      {"no report", with, Plain, 0, false, L"", {save, run, load, no_report}, no_report + report_hint, true},
+      {"report is a folder", with, ReportIsFolder, 0, false, L"", {save, run, load, no_report},
+       no_report + report_hint, true},
+      {"command line of 513", with, Plain, 0, true, context513, {save, run, too_long}, too_long + long_hint,
+       false},
+  };
+  for (const FailCase& c : cases) test_failure(c);
+}
+
+// A command line of exactly 512 characters still goes to the checker whole.
+void test_longest_command_line() {
+  set_fake_report(report_fixture(L"report-full.txt"));
+  set_fake_exit(0);
+  Shell s;
+  if (!s.form()) return;
+  const std::wstring context(476, L'2');
+  set_text(s.control(edContext), context);
+  run_check(s);
+  std::string cmdline;
+  read_file(s.path(L"fake-cmdline.txt"), cmdline);
+  ok(from_u8(cmdline) == L"KX KX32_Rep.doc -l" + context + L" -s600 -c50 -a -rn", "512: command line of %u",
+     (unsigned)cmdline.size());
+  ok(text_of(s.form()) == L"Готово.", "512: title %s", u8(text_of(s.form())).c_str());
 }
 
 }  // namespace
@@ -158,19 +220,8 @@ int main() {
   set_time_limit(200);
   for (const RunCase& c : kRuns) test_run(c);
   test_second_run();
-
-  const std::wstring not_found =
-      kNotStarted + L"\r\rФайл kx.exe не найден.\r\rПопробуйте переустановить программу.";
-  ShellOptions none, absent, broken;
-  absent.with_checker = false;
-  broken.checker_bytes = "this is not a program";
-  const StartCase starts[] = {
-      {"exit code 614600", none, 614600, kNotStarted},
-      {"no kx.exe", absent, 0, not_found},
-      {"kx.exe is no program", broken, 0, kNotStarted},
-  };
-  for (const StartCase& c : starts) test_not_started(c);
-
+  test_failures();
+  test_longest_command_line();
   set_fake_report("");
   set_fake_exit(0);
   return finish();

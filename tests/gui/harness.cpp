@@ -465,6 +465,21 @@ std::vector<std::wstring> recorded_titles(const Shell& s) {
   return titles;
 }
 
+// ---- the check command ----------------------------------------------------
+void run_check(const Shell& s, DWORD timeout_ms) {
+  PostMessageW(s.control(btCheck), BM_CLICK, 0, 0);
+  Sleep(100);
+  DWORD_PTR r;
+  ok(SendMessageTimeoutW(s.form(), WM_NULL, 0, 0, 0, timeout_ms, &r), "the check did not end in %lu ms",
+     timeout_ms);
+}
+
+std::wstring paragraphs(const std::vector<std::wstring>& lines) {
+  std::wstring t;
+  for (auto& l : lines) t += l + L"\r\n";
+  return t;
+}
+
 // ---- the stand-in checker's instructions ----------------------------------
 namespace {
 std::wstring fake_report_path() {

@@ -150,6 +150,14 @@ bool record_titles(const Shell& s);
 // The titles recorded so far, in order.
 std::vector<std::wstring> recorded_titles(const Shell& s);
 
+// ---- the check command ----------------------------------------------------
+// Clicks btCheck and returns once the shell's thread answers again: when the
+// command has ended or shows a message box.
+void run_check(const Shell& s, DWORD timeout_ms = 120000);
+// The text of reText after these lines were appended, each ended by a CR:
+// the control reports every paragraph end as CR LF.
+std::wstring paragraphs(const std::vector<std::wstring>& lines);
+
 // ---- the stand-in checker's instructions ----------------------------------
 // The stand-in copies the file named by KORVAX_FAKE_REPORT to korvax.log and
 // exits with KORVAX_FAKE_EXIT. Both are set in this process's environment,
