@@ -56,7 +56,7 @@ void BindEvents(AboutForm& a, kit::Form& f) {
     link->setTextColor(GetSysColor(COLOR_HIGHLIGHT));
   }
   a.btOk->onClick = kit::Bind(&a, &AboutForm::btOkClick);
-  a.btOk->onKeyDown = [&a](kit::Control& sender, WORD& key) { a.btOkKeyDown(sender, key); };
+  a.btOk->onKeyDown = kit::Bind(&a, &AboutForm::btOkKeyDown);
   f.setDefaultButton(*a.btOk);
   f.setCancelButton(*a.btOk);
 }

@@ -33,6 +33,11 @@ struct Font {
 // handler may set the key to 0 to use it up.
 using KeyEvent = std::function<void(Control& sender, WORD& key)>;
 
+template <class T>
+KeyEvent Bind(T* holder, void (T::*method)(Control&, WORD&)) {
+  return [holder, method](Control& sender, WORD& key) { (holder->*method)(sender, key); };
+}
+
 // The text colour of labels, check boxes and edit boxes unless told otherwise.
 constexpr COLORREF DefaultTextColor = RGB(8, 0, 0);
 

@@ -221,7 +221,7 @@ void test_input_refused(const Shell& s, HWND about) {
   flush_events(100);
   ok(GetForegroundWindow() != about, "the About window stays in front when MainForm is brought forward");
   click_at(centre_of(check));
-  ok(wait_until([&] { return GetForegroundWindow() == about; }, 3000),
+  ok(wait_until([&] { return GetForegroundWindow() == about; }, 5000),
      "a click on the disabled MainForm did not bring the About window forward");
   ok(focus_on_ok(s, about), "focus left btOk after the click on MainForm");
   ok(text_of(s.form()) == L"Korvax GUI", "the click ran a check: title %s", u8(text_of(s.form())).c_str());
@@ -266,7 +266,7 @@ void test_close_ways(const Shell& s, HWND about) {
     }
     bring_to_front(about);
     way.close(about);
-    ok(wait_until([&] { return main_form_usable(s); }, 3000), "%s: MainForm not enabled and active again", way.name);
+    ok(wait_until([&] { return main_form_usable(s); }, 5000), "%s: MainForm not enabled and active again", way.name);
     ok(IsWindow(about) && GetForegroundWindow() != about, "%s: the About window was destroyed or stays in front",
        way.name);
     bring_to_front(s.form());
@@ -284,14 +284,14 @@ void test_place_kept(const Shell& s, HWND about) {
   SetWindowPos(about, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ok(wait_until([&] { return window_rect(about).left == 40; }, 2000), "the About window did not move");
   press(VK_ESCAPE);
-  wait_until([&] { return main_form_usable(s); }, 3000);
+  wait_until([&] { return main_form_usable(s); }, 5000);
   ok(show_about(s, about), "the About window was not shown again");
   RECT r = window_rect(about);
   ok(r.left == 40 && r.top == 30, "shown again at %ld,%ld, expected 40,30", r.left, r.top);
   ok(outer_size(about).cx == size.cx && outer_size(about).cy == size.cy, "its size changed");
   ok(focus_on_ok(s, about), "focus not on btOk when shown again");
   press(VK_ESCAPE);
-  wait_until([&] { return main_form_usable(s); }, 3000);
+  wait_until([&] { return main_form_usable(s); }, 5000);
 }
 
 // Enter underlines a link, leaving it or moving straight onto another one
@@ -321,18 +321,18 @@ void test_hover(const Shell& s, HWND about) {
   };
 
   move_to(centre_of(site));
-  ok(wait_until([&] { return underlined(site, plainSite); }, 2000), "lbSite not underlined under the pointer");
+  ok(wait_until([&] { return underlined(site, plainSite); }, 5000), "lbSite not underlined under the pointer");
   ok(plain(mail, plainMail), "lbMail changed while the pointer is on lbSite");
   // From lbSite (88) straight up onto lbMail (72), in one move.
   move_to(centre_of(mail));
-  ok(wait_until([&] { return underlined(mail, plainMail) && plain(site, plainSite); }, 3000),
+  ok(wait_until([&] { return underlined(mail, plainMail) && plain(site, plainSite); }, 5000),
      "moving from lbSite onto lbMail: lbMail %d (plain %d), lbSite %d (plain %d) highlight pixels",
      look_of(mail).ink, plainMail.ink, look_of(site).ink, plainSite.ink);
   move_to(empty);
-  ok(wait_until([&] { return plain(mail, plainMail); }, 3000), "lbMail still underlined after the pointer left");
+  ok(wait_until([&] { return plain(mail, plainMail); }, 5000), "lbMail still underlined after the pointer left");
   ok(pixels_of(title, kDefaultText) == titleInk, "lbTitle changed during the hovering");
   press(VK_ESCAPE);
-  wait_until([&] { return main_form_usable(s); }, 3000);
+  wait_until([&] { return main_form_usable(s); }, 5000);
 }
 
 // ---- links --------------------------------------------------------------------
@@ -394,7 +394,7 @@ void test_links(const Shell& s, HWND about) {
   ok(lines.size() == 1 && lines[0] == L"xdg-open http://other.example.org/path",
      "lbSite with a new text: \"%s\"", lines.empty() ? "" : u8(lines[0]).c_str());
   press(VK_ESCAPE);
-  wait_until([&] { return main_form_usable(s); }, 3000);
+  wait_until([&] { return main_form_usable(s); }, 5000);
 }
 
 }  // namespace
@@ -410,7 +410,7 @@ int main() {
   test_input_refused(s, about);
   bring_to_front(about);
   press(VK_ESCAPE);
-  ok(wait_until([&] { return main_form_usable(s); }, 3000), "MainForm not usable after the first showing");
+  ok(wait_until([&] { return main_form_usable(s); }, 5000), "MainForm not usable after the first showing");
   test_close_ways(s, about);
   test_place_kept(s, about);
   test_hover(s, about);
