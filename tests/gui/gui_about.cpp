@@ -294,8 +294,8 @@ void test_place_kept(const Shell& s, HWND about) {
   wait_until([&] { return main_form_usable(s); }, 5000);
 }
 
-// Enter underlines a link, leaving it or moving straight onto another one
-// takes the underline off; the colour stays and plain labels never change.
+// Entering a link underlines it; leaving it, or moving straight onto another,
+// takes the underline off. The colour stays and plain labels never change.
 void test_hover(const Shell& s, HWND about) {
   ok(show_about(s, about), "the About window was not shown");
   HWND title = item(about, lbTitle), site = item(about, lbSite), mail = item(about, lbMail);
