@@ -92,8 +92,9 @@ std::optional<std::string> RunCheck(MainForm& m) {
   }
   std::string shown;
   for (const std::string& line : ReportLines(*report, m.chRep->checked())) shown += line + '\r';
-  m.reText->clear();
+  // Emptied and filled with its painting suspended: one repaint, in full, at the end.
   m.reText->beginUpdate();
+  m.reText->clear();
   m.reText->append(shown);
   m.reText->endUpdate();
   form.setText(TitleDone);

@@ -28,6 +28,11 @@ const RichEditLibrary* Loaded() {
   return loaded;
 }
 
+// Wine's rich edit takes time growing with the square of the paragraphs to
+// delete them all (minutes for a report of 20,000 lines); past this many a
+// control made anew is empty at once.
+constexpr LRESULT ManyParagraphs = 1000;
+
 constexpr DWORD RichStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN |
                             WS_HSCROLL | WS_VSCROLL;
 
@@ -40,11 +45,50 @@ const wchar_t* RichEdit::ClassName() {
 
 RichEdit::RichEdit(const ControlArgs& args)
     : Control(Kind::RichEdit, true, ClassName(), RichStyle, WS_EX_CLIENTEDGE, args) {
+  setUp();
+}
+
+void RichEdit::setUp() {
   // The default limit (64K characters) would cut a long pasted text or a
   // long report without a word.
   SendMessageW(hwnd_, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   // A line width of 1 turns wrapping off in rich edit 2 and later.
   SendMessageW(hwnd_, EM_SETTARGETDEVICE, 0, 1);
+  SendMessageW(hwnd_, EM_SETBKGNDCOLOR, 0, GetSysColor(background_));
+}
+
+void RichEdit::clear() {
+  if (SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0) > ManyParagraphs)
+    renew();
+  else
+    setText({});
+}
+
+// The same control made anew, empty: same place, ID, styles, font, colours
+// and limits, in the same place among its siblings, with the focus if the
+// old one had it.
+void RichEdit::renew() {
+  HWND old = hwnd_;
+  const RECT r = bounds();
+  HWND made = CreateWindowExW(
+      static_cast<DWORD>(GetWindowLongW(old, GWL_EXSTYLE)), ClassName(), L"",
+      static_cast<DWORD>(GetWindowLongW(old, GWL_STYLE)), r.left, r.top, r.right - r.left,
+      r.bottom - r.top, GetParent(old),
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(old))), GetModuleHandleW(nullptr),
+      nullptr);
+  if (!made) {
+    setText({});
+    return;
+  }
+  if (updateCount_ > 0) SendMessageW(made, WM_SETREDRAW, FALSE, 0);
+  SetWindowPos(made, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageW(made, WM_SETFONT, static_cast<WPARAM>(SendMessageW(old, WM_GETFONT, 0, 0)), FALSE);
+  const bool hadFocus = GetFocus() == old;
+  detach();
+  attach(made);
+  setUp();
+  if (hadFocus) SetFocus(made);
+  DestroyWindow(old);
 }
 
 std::string RichEdit::text() const {
@@ -68,6 +112,7 @@ void RichEdit::setText(std::string_view text1251) {
 }
 
 void RichEdit::setBackground(int sysColor) {
+  background_ = sysColor;
   SendMessageW(hwnd_, EM_SETBKGNDCOLOR, 0, GetSysColor(sysColor));
 }
 

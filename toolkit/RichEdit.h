@@ -23,7 +23,7 @@ class RichEdit final : public Control {
   void setCharFormatAll(const std::wstring& face, int twips);
   // Adds text at the end; "\r" breaks a paragraph.
   void append(std::string_view text1251);
-  void clear() { setText({}); }
+  void clear();
 
   // Painting suspended while the count is above zero; at zero the control is
   // repainted once, in full.
@@ -31,7 +31,11 @@ class RichEdit final : public Control {
   void endUpdate();
 
  private:
+  void setUp();
+  void renew();
+
   int updateCount_ = 0;
+  int background_ = COLOR_WINDOW;
 };
 
 }  // namespace kit
