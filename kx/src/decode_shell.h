@@ -94,7 +94,7 @@ class Repair {
 
   // By the words of the text (decode_shell_words.cpp): each doubtful word
   // asks a question, the text is read once for the counts the answers need.
-  enum class Question : std::uint8_t { OneLetter, BeforeDash, CapsEllipsis, StartEllipsis, StartDash, Opener };
+  enum class Question : std::uint8_t { OneLetter, BeforeDash, CapsEllipsis, StartEllipsis, StartDash };
   struct Asked {
     Question question;
     std::size_t b, e;  // the doubtful word
@@ -113,7 +113,7 @@ class Repair {
   void Answer(const Asked& q);
   bool SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const;
   bool ChooseOpener(const std::vector<std::size_t>& pending);
-  void PairQuotes();
+  void PairQuotes(bool choose);
 
   std::string_view Span(std::size_t b, std::size_t e) const { return std::string_view(text_).substr(b, e - b); }
   std::uint32_t Count(std::size_t b, std::size_t e) const;
@@ -124,10 +124,11 @@ class Repair {
 
   // A word that may begin with an opening « „ “ before a small letter.
   struct Candidate {
-    std::size_t at;
-    bool guillemet;             // « rather than „ or “
-    bool afterWord;             // a word stands right before it
-    std::uint32_t whole, rest;  // how often the text has the word, and the word without its first letter
+    std::size_t at, end;                // the word
+    bool guillemet;                     // « rather than „ or “
+    bool afterWord;                     // a word stands right before it
+    bool consulted = false;             // a closing mark with no opening looks at it
+    std::uint32_t whole = 0, rest = 0;  // how often the text has the word, and the word without its first letter
   };
 
   static constexpr std::size_t kFormsPrefix = 6;

@@ -98,7 +98,10 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
   } else if (first == kGuillemetByte && rightGuillemets_ > 0 && GuillemetBeforeConsonant(FoldedAt(text_, b + 1))) {
     Set(b, kAsOpening);  // "лпри": «при
   } else if (first == kGuillemetByte || first == kLowQuote || first == kLeftQuote) {
-    Ask(Question::Opener, b, e, b + 1, e);
+    std::size_t before = b;
+    while (before > 0 && text::IsSpace(static_cast<unsigned char>(text_[before - 1]))) --before;
+    const bool afterWord = before > 0 && text::IsLetter(static_cast<unsigned char>(text_[before - 1]));
+    openers_.push_back({b, e, first == kGuillemetByte, afterWord});
   }
 }
 
@@ -159,13 +162,6 @@ void Repair::Answer(const Asked& q) {
         Set(b + 1, kAsSpace);
       }
       break;
-    case Question::Opener: {
-      std::size_t before = b;
-      while (before > 0 && text::IsSpace(static_cast<unsigned char>(text_[before - 1]))) --before;
-      const bool afterWord = before > 0 && text::IsLetter(static_cast<unsigned char>(text_[before - 1]));
-      openers_.push_back({b, Raw(b) == kGuillemetByte, afterWord, Count(b, e), Count(b + 1, e) + FormsCount(b + 1, e)});
-      break;
-    }
   }
 }
 
@@ -203,9 +199,24 @@ void Repair::DecideByWords() {
     else if (Raw(i) == kNbspByte && !Continues(i - 1)) ask(i - 1);
     if (!begins && !LetterAt(i + 1) && !(Raw(i + 1) == '-' && LetterAt(i + 2))) ask(RunBegin(i));
   }
-  if (!questions_.empty()) CountWords();
+  // Only the openers that a closing mark consults need counts.
+  PairQuotes(false);
+  for (const Candidate& c : openers_) {
+    if (!c.consulted) continue;
+    for (std::size_t from : {c.at, c.at + 1}) {
+      words_.Want(Span(from, c.end));
+      if (c.end - from > kFormsPrefix) forms_.Want(Span(from, from + kFormsPrefix));
+      wantedStarts_[StartKey(from, c.end)] = true;
+    }
+  }
+  CountWords();
   for (const Asked& q : questions_) Answer(q);
-  PairQuotes();
+  for (Candidate& c : openers_) {
+    if (!c.consulted) continue;
+    c.whole = Count(c.at, c.end);
+    c.rest = Count(c.at + 1, c.end) + FormsCount(c.at + 1, c.end);
+  }
+  PairQuotes(true);
 }
 
 // Of the candidates since the last quotation mark, the one that a closing
@@ -227,15 +238,21 @@ bool Repair::ChooseOpener(const std::vector<std::size_t>& pending) {
 
 // An opening « or „ before a small letter shows only in its closing mark:
 // each » (or “ ”) that no certain opening mark of its line answers takes a
-// candidate since the previous mark.
-void Repair::PairQuotes() {
+// candidate since the previous mark. A first pass, not choosing, marks the
+// candidates that will be consulted.
+void Repair::PairQuotes(bool choose) {
   struct Channel {
     int depth = 0;
     std::vector<std::size_t> pending;  // indexes into openers_
   } guillemets, curly;
-  const auto close = [this](Channel& c) {
-    if (c.depth > 0) --c.depth;
-    else ChooseOpener(c.pending);
+  const auto close = [this, choose](Channel& c) {
+    if (c.depth > 0) {
+      --c.depth;
+    } else if (choose) {
+      ChooseOpener(c.pending);
+    } else {
+      for (std::size_t k : c.pending) openers_[k].consulted = true;
+    }
     c.pending.clear();
   };
   const auto open = [](Channel& c) {
