@@ -80,25 +80,30 @@ std::string ToKoi8r(const std::string& word1251) {
   return out;
 }
 
-double LibraryStemSeconds(const char* encoding, const std::vector<std::string>& words, int repetitions) {
-  sb_stemmer* stemmer = sb_stemmer_new("russian", encoding);
-  if (!stemmer) return -1;
-  std::uint64_t sum = 0;
-  const double seconds = Best(repetitions, [&] {
+// The library stemming every word once; a checksum of the stem lengths keeps
+// the work from being optimised away.
+std::function<void()> LibraryStemAll(sb_stemmer* stemmer, const std::vector<std::string>& words, std::uint64_t& sum) {
+  return [stemmer, &words, &sum] {
     for (const std::string& w : words) {
       sb_stemmer_stem(stemmer, reinterpret_cast<const sb_symbol*>(w.data()), static_cast<int>(w.size()));
       sum += static_cast<std::uint64_t>(sb_stemmer_length(stemmer));
     }
-  });
-  sb_stemmer_delete(stemmer);
-  std::printf("  (library %s checksum %llu)\n", encoding, static_cast<unsigned long long>(sum));
-  return seconds;
+  };
+}
+
+// The best time of each piece of work, taken in turns, so that a machine
+// busy with something else slows all of them alike.
+std::vector<double> BestInTurns(int repetitions, const std::vector<std::function<void()>>& works) {
+  std::vector<double> best(works.size(), 1e30);
+  for (int r = 0; r < repetitions; ++r)
+    for (std::size_t k = 0; k < works.size(); ++k) best[k] = std::min(best[k], Best(1, works[k]));
+  return best;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   const std::string path = argc > 2 ? argv[2] : KORVAX_SHARED_DATA "/texts/dostoevsky_bratya_karamazovy.txt";
   const kx::Input source = kx::ReadInput(path);
   if (!source.read) {
@@ -125,14 +130,25 @@ int main(int argc, char** argv) {
   const double megabytes = shellBytes.size() / 1e6;
 
   int exitCode = 0;
-  const double check = Best(repetitions, [&] { exitCode = CheckOnce(); });
-  std::uint64_t ours = 0;
-  const double ourStem = Best(repetitions, [&] {
-    for (const std::string& w : words1251)
-      ours += kx::RussianStemLength(reinterpret_cast<const unsigned char*>(w.data()), w.size());
-  });
-  const double libUtf8 = LibraryStemSeconds("UTF_8", wordsUtf8, repetitions);
-  const double libKoi8r = LibraryStemSeconds("KOI8_R", wordsKoi8r, repetitions);
+  std::uint64_t ours = 0, sumUtf8 = 0, sumKoi8r = 0;
+  sb_stemmer* utf8 = sb_stemmer_new("russian", "UTF_8");
+  sb_stemmer* koi8r = sb_stemmer_new("russian", "KOI8_R");
+  if (!utf8) {
+    std::fprintf(stderr, "kx_bench: the C library has no Russian stemmer\n");
+    return 1;
+  }
+  std::vector<std::function<void()>> works = {
+      [&] { exitCode = CheckOnce(); },
+      [&] {
+        for (const std::string& w : words1251)
+          ours += kx::RussianStemLength(reinterpret_cast<const unsigned char*>(w.data()), w.size());
+      },
+      LibraryStemAll(utf8, wordsUtf8, sumUtf8)};
+  if (koi8r) works.push_back(LibraryStemAll(koi8r, wordsKoi8r, sumKoi8r));
+  const std::vector<double> best = BestInTurns(repetitions, works);
+  const double check = best[0], ourStem = best[1], libUtf8 = best[2], libKoi8r = koi8r ? best[3] : -1;
+  sb_stemmer_delete(utf8);
+  if (koi8r) sb_stemmer_delete(koi8r);
 
   std::printf("text: %s, %.2f MB as the shell sends it, %zu words (%zu Cyrillic)\n", path.c_str(), megabytes,
               allWords, words1251.size());
@@ -147,7 +163,8 @@ int main(int argc, char** argv) {
   std::printf("our stemmer alone on the same words: %.1f ms; library UTF_8 / ours = %.2fx%s\n", ourStem * 1e3,
               libUtf8 / ourStem, libKoi8r > 0 ? "" : "");
   if (libKoi8r > 0) std::printf("                                      library KOI8_R / ours = %.2fx\n", libKoi8r / ourStem);
-  std::printf("  (our checksum %llu)\n", static_cast<unsigned long long>(ours));
+  std::printf("  (checksums: ours %llu, UTF_8 %llu, KOI8_R %llu)\n", static_cast<unsigned long long>(ours),
+              static_cast<unsigned long long>(sumUtf8), static_cast<unsigned long long>(sumKoi8r));
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(folder);
   return 0;

@@ -112,15 +112,18 @@ void AddPairs(Report& report, const std::string& text, const TokenizedText& toke
   std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
   });
+  static const std::string Line = Ru("Стр. ");
   for (const Pair& p : pairs) {
     const Word& a = tokens.words[p.first];
     const Word& b = tokens.words[p.second];
-    std::string where = Ru("Стр. ") + std::to_string(a.line);
+    std::string where = Line + std::to_string(a.line);
     if (b.line != a.line) {
       where.push_back('-');
       where += std::to_string(b.line);
     }
-    report.Add(where + ": " + PairFragment(text, tokens.words, p));
+    where += ": ";
+    where += PairFragment(text, tokens.words, p);
+    report.Add(std::move(where));
     std::string detail = "   ";
     detail += v.forms[v.tokenForm[p.first]].text;
     detail += '/';

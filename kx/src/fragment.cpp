@@ -101,6 +101,14 @@ std::string ReportSafe(std::string_view text) {
   return out;
 }
 
+bool IsReportSafe(std::string_view text) {
+  for (char c : text) {
+    const char* s = Safe.text[static_cast<unsigned char>(c)];
+    if (s[0] != c || s[1] != 0) return false;
+  }
+  return true;
+}
+
 std::string WithoutDetailLabel(std::string text) {
   for (std::size_t at; (at = text.find(" dist = ")) != std::string::npos;) text.replace(at, 8, " dist= ");
   return text;

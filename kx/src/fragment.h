@@ -12,6 +12,8 @@ namespace kx {
 // its table, so the report holds nothing else: quotes, dashes and ellipses
 // become ASCII, line breaks and tabs spaces, anything else '?'.
 std::string ReportSafe(std::string_view text1251);
+// True when ReportSafe would change nothing.
+bool IsReportSafe(std::string_view text1251);
 
 // A summary line must never look like a detail line to the shell, whatever
 // the text quoted in it says: " dist = " loses its label form.

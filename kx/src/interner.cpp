@@ -1,12 +1,40 @@
 #include "interner.h"
 
+#include <cstring>
+
 namespace kx {
 
+// Eight bytes at a time: words are short, and a byte-by-byte hash was the
+// larger part of looking one up.
 std::uint32_t Interner::Hash(std::string_view s) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, s.data() + i, 8);
+    h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  if (i < s.size()) {
+    std::uint64_t chunk = 0;
+    for (std::size_t k = i; k < s.size(); ++k) chunk = (chunk << 8) | static_cast<unsigned char>(s[k]);
+    h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return static_cast<std::uint32_t>(h >> 32);
 }
+
+namespace {
+
+// Words are a few bytes long: a plain loop beats a call to memcmp.
+bool Same(const char* stored, std::string_view s) {
+  for (std::size_t k = 0; k < s.size(); ++k)
+    if (stored[k] != s[k]) return false;
+  return true;
+}
+
+}  // namespace
 
 std::size_t Interner::Find(std::string_view s, std::uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
@@ -15,7 +43,7 @@ std::size_t Interner::Find(std::string_view s, std::uint32_t hash) const {
     if (slot.id == NotFound) return i;
     if (slot.hash != hash) continue;
     const Span& span = spans_[slot.id];
-    if (span.length == s.size() && std::string_view(arena_).substr(span.begin, span.length) == s) return i;
+    if (span.length == s.size() && Same(arena_.data() + span.begin, s)) return i;
   }
 }
 

@@ -22,8 +22,8 @@ class Interner {
 
  private:
   struct Span { std::uint32_t begin, length; };
-  // The hash sits beside the id, so that a probe that misses touches
-  // nothing but the table.
+  // The hash and the place of the text sit beside the id, so that a probe
+  // touches the table and, on a match, the text, and nothing else.
   struct Slot { std::uint32_t hash, id; };
   static std::uint32_t Hash(std::string_view s);
   std::size_t Find(std::string_view s, std::uint32_t hash) const;

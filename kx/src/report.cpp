@@ -15,9 +15,16 @@ void Report::SetHeader(const std::string& input, const std::string& parameters) 
   lines_[3] = std::string(60, '-');
 }
 
-void Report::Add(const std::string& line) { lines_.push_back(WithoutDetailLabel(ReportSafe(line))); }
+// Most lines are safe already (fragments are made so): they are moved in as they are.
+void Report::Add(std::string line) {
+  if (!IsReportSafe(line)) line = ReportSafe(line);
+  lines_.push_back(WithoutDetailLabel(std::move(line)));
+}
 
-void Report::AddDetail(const std::string& line) { lines_.push_back(ReportSafe(line)); }
+void Report::AddDetail(std::string line) {
+  if (!IsReportSafe(line)) line = ReportSafe(line);
+  lines_.push_back(std::move(line));
+}
 
 std::string Report::Cp866() const {
   std::string out;

@@ -12,9 +12,9 @@ class Report {
   void SetHeader(const std::string& input, const std::string& parameters);
   // A body line that is not a detail line (1251). It is made report-safe
   // and can never pass for a detail line.
-  void Add(const std::string& line);
+  void Add(std::string line);
   // A detail line, carrying " dist = ", " line ", " sim = ", " badness = ".
-  void AddDetail(const std::string& line);
+  void AddDetail(std::string line);
 
   const std::vector<std::string>& Lines() const { return lines_; }  // 1251
   std::string Cp866() const;  // CR LF after every line
