@@ -161,6 +161,101 @@ void test_initial_text(const Shell& s) {
   ok(limit >= (1u << 20), "reText takes only %u characters", (unsigned)limit);
 }
 
+POINT pos_of_char(HWND w, int index) {
+  DWORD_PTR r = 0;
+  SendMessageTimeoutW(w, EM_POSFROMCHAR, index, 0, SMTO_ABORTIFHUNG, 5000, &r);
+  return {(short)LOWORD(r), (short)HIWORD(r)};
+}
+
+TEXTMETRICW metrics_of(const wchar_t* face, int height, const wchar_t* sample, SIZE* extent) {
+  HDC dc = GetDC(nullptr);
+  HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  GetTextExtentPoint32W(dc, sample, (int)wcslen(sample), extent);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  return tm;
+}
+
+// Fonts cannot be read from another process, so they are judged by what
+// they do: how far the characters advance, and how much ink a caption leaves.
+void test_fonts(const Shell& s) {
+  bring_to_front(s.form());
+  RedrawWindow(s.form(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  flush_events(300);
+  for (const Row& row : kTable) {
+    if (row.kind != Push && row.kind != DefPush) continue;
+    const int inset = 5;  // inside the default frame and the focus rectangle
+    int ink = ink_on_screen(s.control(row.id), inset);
+    int normal = ink_of_caption(row.caption, FW_NORMAL, row.w, row.h, inset);
+    int bold = ink_of_caption(row.caption, FW_BOLD, row.w, row.h, inset);
+    bool looks_bold = abs(ink - bold) < abs(ink - normal);
+    ok(looks_bold == (row.kind == DefPush), "%s: %d dark pixels; %d in the normal font, %d in bold",
+       kControlNames[row.id], ink, normal, bold);
+  }
+  for (int id : {edPorog, edFreq}) {
+    std::wstring text = text_of(s.control(id));
+    const int last = (int)text.size() - 1;
+    SIZE head;
+    metrics_of(L"MS Sans Serif", 8, text.substr(0, last).c_str(), &head);
+    int advance = pos_of_char(s.control(id), last).x - pos_of_char(s.control(id), 0).x;
+    ok(advance == head.cx, "%s: \"%s\" advances %d pixels, %ld in the 8-pixel font", kControlNames[id],
+       u8(text.substr(0, last)).c_str(), advance, head.cx);
+  }
+  // reText shows its text in "Courier New" with a character cell of 16 pixels.
+  SIZE one;
+  TEXTMETRICW tm = metrics_of(L"Courier New", 16, L"(", &one);
+  HWND re = s.control(reText);
+  POINT first = pos_of_char(re, 0), second = pos_of_char(re, 1);
+  DWORD_PTR line2 = 0;
+  SendMessageTimeoutW(re, EM_LINEINDEX, 1, 0, SMTO_ABORTIFHUNG, 5000, &line2);
+  POINT below = pos_of_char(re, (int)line2);
+  ok(second.x - first.x == one.cx, "reText: \"(\" advances %ld pixels, %ld in Courier New of 16",
+     second.x - first.x, one.cx);
+  ok(below.y - first.y >= tm.tmHeight && below.y - first.y <= tm.tmHeight + tm.tmExternalLeading + 1,
+     "reText: lines %ld pixels apart, Courier New of 16 is %ld high", below.y - first.y, tm.tmHeight);
+}
+
+std::string color_str(COLORREF c) {
+  char b[32];
+  snprintf(b, sizeof b, "(%d,%d,%d)", GetRValue(c), GetGValue(c), GetBValue(c));
+  return b;
+}
+
+// Text in the toolkit's own text colour, backgrounds in the system colours.
+void test_colours(const Shell& s) {
+  const COLORREF text = RGB(8, 0, 0);
+  for (int id : {lbContext, lbPorog, chVopr, chRep, edPorog}) {
+    ScreenCopy shot(s.control(id));
+    ok(shot.count(text) > 10, "%s: %d pixels in the text colour (8,0,0)", kControlNames[id], shot.count(text));
+  }
+  const COLORREF window = GetSysColor(COLOR_WINDOW), face = GetSysColor(COLOR_BTNFACE);
+  struct { int id, x, y; COLORREF want; const char* what; } spots[] = {
+      {edContext, 30, 9, window, "the window colour"},     // right of its one digit
+      {edFreq, 30, 9, window, "the window colour"},
+      {reText, 300, 100, window, "the window colour"},     // below the hint
+      {pnBottom, 150, 60, face, "the button-face colour"}, // between the edit boxes and check boxes
+      {pnTop, 400, 20, face, "the button-face colour"},
+  };
+  for (auto& spot : spots) {
+    ScreenCopy shot(s.control(spot.id));
+    COLORREF c = shot.pixel(spot.x, spot.y);
+    ok(c == spot.want, "%s at %d,%d: %s, expected %s %s", kControlNames[spot.id], spot.x, spot.y,
+       color_str(c).c_str(), spot.what, color_str(spot.want).c_str());
+  }
+  ScreenCopy form(s.form());
+  POINT gap{0, 0};  // the 2-pixel margin between the window's edge and pnTop
+  ClientToScreen(s.form(), &gap);
+  RECT wr = window_rect(s.form());
+  COLORREF c = form.pixel(gap.x - wr.left + 1, gap.y - wr.top + 1);
+  ok(c == face, "MainForm's margin: %s, expected the button-face colour %s", color_str(c).c_str(),
+     color_str(face).c_str());
+}
+
 // Panels at the top and bottom with a 2-pixel margin, reText in between.
 void check_layout(const Shell& s, const char* when) {
   RECT cl;
@@ -225,6 +320,8 @@ int main() {
   test_form(s);
   for (const Row& row : kTable) test_control(s, row);
   test_initial_text(s);
+  test_fonts(s);
+  test_colours(s);
   test_resizing(s);
   DWORD code = s.close();
   ok(code == 0, "exit code %lu after a close request", code);

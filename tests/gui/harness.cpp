@@ -552,3 +552,70 @@ bool set_clipboard_text(const std::wstring& text) {
   }
   return false;
 }
+
+// ---- what the screen shows --------------------------------------------------
+namespace {
+bool dark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 96; }
+
+int count_dark(HDC dc, int w, int h, int inset) {
+  int n = 0;
+  for (int y = inset; y < h - inset; ++y)
+    for (int x = inset; x < w - inset; ++x) n += dark(GetPixel(dc, x, y));
+  return n;
+}
+}  // namespace
+
+ScreenCopy::ScreenCopy(HWND w) {
+  RECT r = window_rect(w);
+  w_ = r.right - r.left;
+  h_ = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  dc_ = CreateCompatibleDC(screen);
+  bmp_ = CreateCompatibleBitmap(screen, w_, h_);
+  old_ = SelectObject(dc_, bmp_);
+  BitBlt(dc_, 0, 0, w_, h_, screen, r.left, r.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+}
+
+ScreenCopy::~ScreenCopy() {
+  SelectObject(dc_, old_);
+  DeleteObject(bmp_);
+  DeleteDC(dc_);
+}
+
+COLORREF ScreenCopy::pixel(int x, int y) const { return GetPixel(dc_, x, y); }
+
+int ScreenCopy::count(COLORREF c) const {
+  int n = 0;
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) n += GetPixel(dc_, x, y) == c;
+  return n;
+}
+
+int ink_on_screen(HWND w, int inset) {
+  ScreenCopy shot(w);
+  return count_dark(shot.dc(), shot.width(), shot.height(), inset);
+}
+
+int ink_of_caption(const std::wstring& caption, int weight, int w, int h, int inset) {
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  RECT r{0, 0, w, h};
+  FillRect(mem, &r, GetSysColorBrush(COLOR_BTNFACE));
+  HFONT font = CreateFontW(8, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Sans Serif");
+  HGDIOBJ oldFont = SelectObject(mem, font);
+  SetBkMode(mem, TRANSPARENT);
+  SetTextColor(mem, GetSysColor(COLOR_BTNTEXT));
+  DrawTextW(mem, caption.c_str(), (int)caption.size(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  int n = count_dark(mem, w, h, inset);
+  SelectObject(mem, oldFont);
+  DeleteObject(font);
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return n;
+}

@@ -174,3 +174,30 @@ std::vector<std::wstring> fixture_lines(const wchar_t* name);
 // ---- clipboard ----------------------------------------------------------------
 // Wine's clipboard manager may hold the clipboard for a moment: these retry.
 bool set_clipboard_text(const std::wstring& text);
+
+// ---- what the screen shows --------------------------------------------------
+// A copy of what the screen shows of window w, taken when it is made.
+class ScreenCopy {
+ public:
+  explicit ScreenCopy(HWND w);
+  ~ScreenCopy();
+  ScreenCopy(const ScreenCopy&) = delete;
+  ScreenCopy& operator=(const ScreenCopy&) = delete;
+  int width() const { return w_; }
+  int height() const { return h_; }
+  HDC dc() const { return dc_; }
+  COLORREF pixel(int x, int y) const;  // x, y relative to the window's top-left corner
+  int count(COLORREF c) const;         // pixels of exactly this colour
+
+ private:
+  int w_ = 0, h_ = 0;
+  HDC dc_ = nullptr;
+  HBITMAP bmp_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+// Dark pixels (text ink) inside w as the screen shows it, leaving out a margin
+// of `inset` pixels where frames and focus rectangles are drawn.
+int ink_on_screen(HWND w, int inset);
+// The same count for a caption drawn centred on a button face of w x h in
+// the controls' 8-pixel "MS Sans Serif" of the given weight.
+int ink_of_caption(const std::wstring& caption, int weight, int w, int h, int inset);
