@@ -10,18 +10,26 @@ namespace {
 constexpr int kLetterShare[32] = {80, 16, 45, 17, 30, 85, 9,  17, 74, 12, 35, 44, 32, 67, 110, 28,
                                   47, 55, 63, 26, 3,  10, 5,  14, 7,  4,  1,  19, 17, 3,  6,   20};
 
-// How Russian the bytes look when read as 1251 and when read as CP866:
-// each letter weighs its share in prose, capitals a quarter of it.
+// How Russian a byte looks when read as 1251 and when read as CP866: each
+// letter weighs its share in prose, capitals a quarter of it.
+struct Weights {
+  int as1251[256] = {}, as866[256] = {};
+  Weights() {
+    for (int k = 0; k < 32; ++k) {
+      as1251[0xE0 + k] = kLetterShare[k] * 4;
+      as1251[0xC0 + k] = kLetterShare[k];
+      as866[(k < 16 ? 0xA0 : 0xD0) + k] = kLetterShare[k] * 4;
+      as866[0x80 + k] = kLetterShare[k];
+    }
+  }
+};
+
 InputEncoding GuessSingleByte(std::string_view bytes) {
+  static const Weights w;
   long long as1251 = 0, as866 = 0;
   for (char ch : bytes) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    if (b < 0x80) continue;
-    if (b >= 0xE0) as1251 += kLetterShare[b - 0xE0] * 4;
-    else if (b >= 0xC0) as1251 += kLetterShare[b - 0xC0];
-    if (b >= 0xA0 && b <= 0xAF) as866 += kLetterShare[b - 0xA0] * 4;
-    else if (b >= 0xE0 && b <= 0xEF) as866 += kLetterShare[b - 0xE0 + 16] * 4;
-    else if (b >= 0x80 && b <= 0x9F) as866 += kLetterShare[b - 0x80];
+    as1251 += w.as1251[static_cast<unsigned char>(ch)];
+    as866 += w.as866[static_cast<unsigned char>(ch)];
   }
   return as866 > as1251 ? InputEncoding::Cp866 : InputEncoding::Cp1251;
 }

@@ -135,7 +135,7 @@ class Repair {
   std::string_view raw_;
   std::vector<Decision> dec_;
   std::vector<std::uint32_t> doubtful_;  // bytes with a punctuation reading, » and line ends
-  std::vector<bool> wantedStarts_ = std::vector<bool>(1 << 16);  // first two folded letters of asked words
+  std::vector<bool> wantedStarts_ = std::vector<bool>(1 << 20);  // length and first two letters of asked words
   std::string text_;                   // the text as decided so far
   std::vector<Asked> questions_;
   WantedCounts words_;  // words of the text

@@ -34,10 +34,11 @@ bool GuillemetBeforeConsonant(unsigned char next) {
 
 }  // namespace
 
-// Words are counted only if some asked word begins with the same two
-// letters: most of the text is passed over without hashing.
+// Words are counted only if some asked word has the same length (up to 15)
+// and the same first two letters: most of the text is passed over unhashed.
 std::size_t Repair::StartKey(std::size_t b, std::size_t e) const {
-  return FoldedAt(text_, b) << 8 | (e - b > 1 ? FoldedAt(text_, b + 1) : 0);
+  const std::size_t two = FoldedAt(text_, b) << 8 | (e - b > 1 ? FoldedAt(text_, b + 1) : 0);
+  return two << 4 | std::min<std::size_t>(e - b, 15);
 }
 bool Repair::WantedStart(std::size_t b, std::size_t e) const { return wantedStarts_[StartKey(b, e)]; }
 

@@ -44,16 +44,51 @@ char16_t StandIn(long cp) {
   }
 }
 
+// The 1251 byte of every character up to U+2122 (the last one 1251 has),
+// 0 where it has none; made once from the shell's own table.
+class Reverse1251 {
+ public:
+  Reverse1251() {
+    std::string high;
+    for (int b = 0x80; b < 0x100; ++b) high.push_back(static_cast<char>(b));
+    const std::u16string wide = Utf16From1251(high);
+    for (std::size_t k = 0; k < wide.size(); ++k)
+      if (wide[k] < kSize) byte_[wide[k]] = static_cast<unsigned char>(0x80 + k);
+  }
+  char At(char16_t u) const { return u < kSize && byte_[u] ? static_cast<char>(byte_[u]) : '?'; }
+
+ private:
+  static constexpr std::size_t kSize = 0x2123;
+  unsigned char byte_[kSize] = {};
+};
+
 }  // namespace
 
 std::string DecodeUtf8(std::string_view bytes) {
-  std::u16string wide;
-  wide.reserve(bytes.size());
+  static const Reverse1251 reverse;
+  std::string out;
+  out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {  // ASCII, and below the Russian letters, which come as D0/D1 pairs
+      out.push_back(static_cast<char>(lead));
+      ++i;
+      continue;
+    }
+    const unsigned char next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    if ((lead == 0xD0 || lead == 0xD1) && (next & 0xC0) == 0x80) {  // Cyrillic, the bulk of a Russian text
+      const char16_t u = static_cast<char16_t>((lead & 0x1F) << 6 | (next & 0x3F));
+      out.push_back(u >= 0x410 && u <= 0x44F ? static_cast<char>(0xC0 + (u - 0x410)) : reverse.At(u));
+      i += 2;
+      continue;
+    }
     const char16_t u = StandIn(NextUtf8CodePoint(bytes, i));
-    if (u != kDropped) wide.push_back(u);
+    if (u == kDropped) continue;
+    if (u >= 0x410 && u <= 0x44F) out.push_back(static_cast<char>(0xC0 + (u - 0x410)));
+    else if (u < 0x80) out.push_back(static_cast<char>(u));
+    else out.push_back(reverse.At(u));
   }
-  return Cp1251FromUtf16(wide);
+  return out;
 }
 
 bool LooksLikeUtf8(std::string_view bytes) {
@@ -63,6 +98,8 @@ bool LooksLikeUtf8(std::string_view bytes) {
     const long cp = NextUtf8CodePoint(bytes, i);
     if (cp < 0) ++malformed;
     else if (i - at > 1) ++multi;
+    // Far more malformed bytes than characters: a single-byte text, no need to read on.
+    if (malformed >= 256 && malformed > multi) return false;
   }
   // A stray byte in a long UTF-8 text (a cut file, one pasted character) does
   // not make it a single-byte text; a CP866 or 1251 text is malformed nearly

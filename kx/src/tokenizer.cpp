@@ -100,11 +100,11 @@ void Tokenizer::AddWord(std::size_t b, std::size_t e) {
   w.sentence = out_.sentences;
   w.capitalised = text::IsUpper(s_[b]);
   std::size_t letters = 0, capitals = 0, cyrillic = 0;
-  for (std::size_t i = b; i < e; ++i) {
-    if (!IsLetter(s_[i])) continue;
-    ++letters;
-    capitals += text::IsUpper(s_[i]);
-    cyrillic += text::IsCyrillicLetter(s_[i]);
+  for (std::size_t i = b; i < e; ++i) {  // hyphens and apostrophes have no bits
+    const std::uint8_t bits = text::kChars.bits[s_[i]];
+    letters += bits & text::kLetter;
+    capitals += (bits & text::kUpper) != 0;
+    cyrillic += (bits & text::kCyrillic) != 0;
   }
   w.allCaps = letters > 1 && capitals == letters;
   w.cyrillic = cyrillic == letters;
@@ -163,7 +163,7 @@ void Tokenizer::LineBreak(std::size_t at, std::size_t next) {
 }
 
 TokenizedText Tokenizer::Run() {
-  out_.words.reserve(n_ / 8);  // about one word in seven bytes of Russian prose
+  out_.words.reserve(n_ / 6);  // Russian prose has a word in every six or seven bytes
   for (std::size_t i = 0; i < n_;) {
     const unsigned char c = s_[i];
     if (c == '\n' || c == '\r') {
