@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ class InFreshFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = fs::current_path();
+    // A clock reading too: the same test may run at the same time in another build.
     folder_ = fs::temp_directory_path() /
-              ("kx_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("kx_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     fs::current_path(folder_);
