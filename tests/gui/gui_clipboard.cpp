@@ -177,6 +177,27 @@ void test_paste_and_copy_through_x(const Shell& s) {
   }
 }
 
+// Text placed by a Windows program: paste, then copy gives it back with every
+// line break as CR LF, whichever break the text came with.
+void test_line_breaks(const Shell& s) {
+  const TextCase cases[] = {
+      {"CR LF", L"строка 1\r\nстрока 2\r\n", L"строка 1\r\nстрока 2\r\n"},
+      {"a lone LF", L"строка 1\nстрока 2", L"строка 1\r\nстрока 2"},
+      {"a lone CR", L"строка 1\rстрока 2", L"строка 1\r\nстрока 2"},
+      {"empty lines and a tab", L"\r\n\r\nа\tб\r\n", L"\r\n\r\nа\tб\r\n"},
+  };
+  for (const TextCase& c : cases) {
+    ok(set_clipboard_text(c.x_text), "%s: clipboard not set", c.name);
+    click(s, btPaste);
+    std::wstring got = text_of(s.control(reText));
+    ok(got == c.in_text, "%s: pasted \"%s\"", c.name, shown_bytes(got).c_str());
+    clear_clipboard();
+    click(s, btCopy);
+    ClipboardSeen seen = clipboard();
+    ok(seen.content == c.in_text, "%s: copied \"%s\"", c.name, shown_bytes(seen.content).c_str());
+  }
+}
+
 // ---- clipboards without text ----------------------------------------------------------
 
 const char kPng[] =  // a 1 x 1 PNG image
@@ -268,6 +289,7 @@ int main() {
     Shell s;
     if (s.form()) {
       test_paste_and_copy_through_x(s);
+      test_line_breaks(s);
       test_paste_without_text(s);
       test_clipboard_held_open(s);
       test_copy_of_empty_text(s);

@@ -267,6 +267,12 @@ void test_ways_out() {
       {"a close request to MainForm", [](const Shell& s) { PostMessageW(s.form(), WM_CLOSE, 0, 0); }},
       {"Close on the task-bar entry", [](const Shell& s) { PostMessageW(s.app(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
       {"a close request to the application", [](const Shell& s) { PostMessageW(s.app(), WM_CLOSE, 0, 0); }},
+      // The About window's own message loop is running then.
+      {"Close on the task-bar entry with the About window open", [](const Shell& s) {
+         PostMessageW(s.control(btAbout), BM_CLICK, 0, 0);
+         ok(wait_until([&] { return !IsWindowEnabled(s.form()); }, 5000), "the About window did not open");
+         PostMessageW(s.app(), WM_SYSCOMMAND, SC_CLOSE, 0);
+       }},
   };
   const std::wstring dir = fresh_folder(), ini = dir + L"\\KorvaxGUI.ini";
   int n = 0;
@@ -285,7 +291,7 @@ void test_ways_out() {
 }  // namespace
 
 int main() {
-  set_time_limit(200);
+  set_time_limit(280);
   test_cycles();
   test_other_current_directory();
   test_cyrillic_folder();
