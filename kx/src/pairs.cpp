@@ -84,6 +84,9 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
   for (std::size_t i = 0; i < words.size(); ++i) {
     const Form& f = v.forms[v.tokenForm[i]];
     if (f.functionWord || f.frequent || f.text.size() < 2) continue;
+    // Short foreign words are mostly their language's articles and
+    // pronouns («der», «the», «les»): no tautology of a Russian text.
+    if (!f.cyrillic && f.text.size() <= ShortWordLength) continue;
     if (!names.empty() && names[i]) continue;
     if (!f.cyrillic && RomanNumeral(text.substr(words[i].begin, words[i].length))) continue;
     checked[i] = true;
