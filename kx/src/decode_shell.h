@@ -108,11 +108,12 @@ class Repair {
   std::size_t StartKey(std::size_t b, std::size_t e) const;
   bool WantedStart(std::size_t b, std::size_t e) const;
   void AskQuestions(std::size_t b, std::size_t e);
+  void AddOpener(std::size_t b, std::size_t e);
   void Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd);
   void CountWords();
   void Answer(const Asked& q);
   bool SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const;
-  bool ChooseOpener(const std::vector<std::size_t>& pending);
+  bool ChooseOpener(const std::vector<std::size_t>& pending, bool strictOnly);
   void PairQuotes(bool choose);
 
   std::string_view Span(std::size_t b, std::size_t e) const { return std::string_view(text_).substr(b, e - b); }
@@ -125,7 +126,7 @@ class Repair {
   // A word that may begin with an opening « „ “ before a small letter.
   struct Candidate {
     std::size_t at, end;                // the word
-    bool guillemet;                     // « rather than „ or “
+    std::uint8_t channel;               // which opening mark: 0 «, 1 „, 2 “
     bool afterWord;                     // a word stands right before it
     bool consulted = false;             // a closing mark with no opening looks at it
     std::uint32_t whole = 0, rest = 0;  // how often the text has the word, and the word without its first letter

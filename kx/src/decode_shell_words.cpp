@@ -84,6 +84,10 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
   }
   if (spaces_ >= 2 && len >= 3 && last == kNbspByte && e < raw_.size() && (dec_[e] == kAsDash || dec_[e] == kAsOpening))
     Ask(Question::BeforeDash, b, e, b, e - 1);
+  if (len == 2 && (first == kLowQuote || first == kLeftQuote) && OneLetterWord(FoldedAt(text_, b + 1))) {
+    AddOpener(b, e);  // "УИ": “И
+    return;
+  }
   if (len < 2 || !LowAt(text_, b + 1)) {
     bool capitals = len >= 2 && kAlts[last] == Alt::Ellipsis;
     for (std::size_t i = b; capitals && i + 1 < e; ++i) capitals = text::IsUpper(static_cast<unsigned char>(text_[i]));
@@ -99,11 +103,17 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
   } else if (first == kGuillemetByte && rightGuillemets_ > 0 && GuillemetBeforeConsonant(FoldedAt(text_, b + 1))) {
     Set(b, kAsOpening);  // "лпри": «при
   } else if (first == kGuillemetByte || first == kLowQuote || first == kLeftQuote) {
-    std::size_t before = b;
-    while (before > 0 && text::IsSpace(static_cast<unsigned char>(text_[before - 1]))) --before;
-    const bool afterWord = before > 0 && text::IsLetter(static_cast<unsigned char>(text_[before - 1]));
-    openers_.push_back({b, e, first == kGuillemetByte, afterWord});
+    AddOpener(b, e);
   }
+}
+
+void Repair::AddOpener(std::size_t b, std::size_t e) {
+  std::size_t before = b;
+  while (before > 0 && text::IsSpace(static_cast<unsigned char>(text_[before - 1]))) --before;
+  const bool afterWord = before > 0 && text::IsLetter(static_cast<unsigned char>(text_[before - 1]));
+  const unsigned char first = Raw(b);
+  openers_.push_back({b, e, static_cast<std::uint8_t>(first == kGuillemetByte ? 0 : first == kLowQuote ? 1 : 2),
+                      afterWord});
 }
 
 // Reads the text once, counting the words asked about, the beginnings of the
@@ -133,13 +143,15 @@ void Repair::CountWords() {
 bool Repair::SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const {
   const unsigned char folded = FoldedAt(text_, b);
   const std::size_t len = e - b;
-  if (len == 3) return folded == 0xE8;                 // "и" and another one-letter word: "иав"
+  // No Russian word begins with "иа" or "яа" in small letters: "и\xA0в", "я\xA0знаю".
+  if (LowAt(text_, b) && (folded == 0xE8 || folded == 0xFF)) return len == 3 || Known(b + 2, e);
+  if (len == 3) return false;  // "вас", "как", "сам"
   if (len == 4 && Preposition(folded)) return false;   // a preposition before a particle: "сани" stays
   if (!Known(b + 2, e) || Count(b + 2, e) + FormsCount(b + 2, e) < 2) return false;
   if (!KnownWhole(b, e)) return true;
   std::string apart(1, text_[b]);
   apart.append(text_, b + 2, len - 2);
-  return pairs_.Count(apart) >= 4 * Count(b, e);
+  return pairs_.Count(apart) >= 2 * Count(b, e);
 }
 
 void Repair::Answer(const Asked& q) {
@@ -221,38 +233,44 @@ void Repair::DecideByWords() {
 }
 
 // Of the candidates since the last quotation mark, the one that a closing
-// mark with no opening answers: the first whose rest is a word of the text
-// and which is itself rare ("лне" beside "не", not "ли" beside "и"); else
-// the first that follows no word (the particle "ли" always follows one);
-// else the first that the text has at most twice.
-bool Repair::ChooseOpener(const std::vector<std::size_t>& pending) {
+// mark answers, the nearest first: one whose rest is a word of the text and
+// which is itself rare ("лне" beside "не", not "ли" beside "и"). When no
+// opening mark is open: else one that follows no word (the particle "ли"
+// always follows one), else a lone candidate, else one the text has at most
+// twice.
+bool Repair::ChooseOpener(const std::vector<std::size_t>& pending, bool strictOnly) {
   const auto pick = [&](auto fits) {
-    return std::find_if(pending.begin(), pending.end(), [&](std::size_t k) { return fits(openers_[k]); });
+    return std::find_if(pending.rbegin(), pending.rend(), [&](std::size_t k) { return fits(openers_[k]); });
   };
   auto it = pick([](const Candidate& c) { return c.rest > 0 && c.whole <= std::max<std::uint32_t>(3, c.rest / 50); });
-  if (it == pending.end()) it = pick([](const Candidate& c) { return c.rest > 0 && !c.afterWord; });
-  if (it == pending.end()) it = pick([](const Candidate& c) { return c.whole <= 2; });
-  if (it == pending.end()) return false;
+  if (it == pending.rend() && !strictOnly) {
+    it = pick([](const Candidate& c) { return c.rest > 0 && !c.afterWord; });
+    if (it == pending.rend() && pending.size() == 1 && (openers_[pending[0]].whole <= 5 || openers_[pending[0]].whole < openers_[pending[0]].rest))
+      it = pending.rbegin();
+    if (it == pending.rend()) it = pick([](const Candidate& c) { return c.whole <= 2; });
+  }
+  if (it == pending.rend()) return false;
   Set(openers_[*it].at, kAsOpening);
   return true;
 }
 
-// An opening « or „ before a small letter shows only in its closing mark:
-// each » (or “ ”) that no certain opening mark of its line answers takes a
-// candidate since the previous mark. A first pass, not choosing, marks the
-// candidates that will be consulted.
+// An opening « „ “ before a small letter shows only in its closing mark:
+// each » (“ after „, ” after “) takes a candidate since the previous mark of
+// its kind, unless a certain opening mark of its line answers it (quotes
+// seldom nest within their own kind, so a fitting candidate after it wins).
+// A first pass, not choosing, marks the candidates that will be consulted.
 void Repair::PairQuotes(bool choose) {
   struct Channel {
     int depth = 0;
     std::vector<std::size_t> pending;  // indexes into openers_
-  } guillemets, curly;
+  };
+  Channel channels[3];  // « », „ “, “ ”
   const auto close = [this, choose](Channel& c) {
-    if (c.depth > 0) {
-      --c.depth;
-    } else if (choose) {
-      ChooseOpener(c.pending);
-    } else {
+    if (!choose) {
       for (std::size_t k : c.pending) openers_[k].consulted = true;
+      if (c.depth > 0) --c.depth;
+    } else if (!ChooseOpener(c.pending, c.depth > 0) && c.depth > 0) {
+      --c.depth;
     }
     c.pending.clear();
   };
@@ -263,18 +281,22 @@ void Repair::PairQuotes(bool choose) {
   std::size_t next = 0;
   for (std::size_t i : doubtful_) {
     for (; next < openers_.size() && openers_[next].at <= i; ++next)
-      (openers_[next].guillemet ? guillemets : curly).pending.push_back(next);
+      channels[openers_[next].channel].pending.push_back(next);
     const unsigned char b = Raw(i);
+    const Decision d = dec_[i];
     if (b == '\n' || b == '\r') {
-      guillemets = Channel{};
-      curly = Channel{};
+      for (Channel& c : channels) c = Channel{};
     } else if (b == kRightGuillemet) {
-      close(guillemets);
-    } else if (b == kGuillemetByte && dec_[i] == kAsOpening) {
-      open(guillemets);
-    } else if ((b == kLowQuote || b == kLeftQuote || b == kRightQuote) && dec_[i]) {
-      if (dec_[i] == kAsOpening) open(curly);
-      else close(curly);
+      close(channels[0]);
+    } else if (b == kGuillemetByte && d == kAsOpening) {
+      open(channels[0]);
+    } else if (b == kLowQuote && d == kAsOpening) {
+      open(channels[1]);
+    } else if (b == kLeftQuote && d) {
+      if (d == kAsOpening) open(channels[2]);
+      else close(channels[1]);
+    } else if (b == kRightQuote && d == kAsClosing) {
+      close(channels[2]);
     }
   }
 }

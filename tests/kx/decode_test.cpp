@@ -64,10 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         Punctuated{"low and high curly quotes", "Не могу отдать вместо „всего“ два рубля."},
         Punctuated{"curly quotes round a capitalised word", "Он писал: „Иди за мной“, и шёл."},
         Punctuated{"English curly quotes", "Он сказал: “Pater Seraphicus” и замолчал."},
+        Punctuated{"English curly quotes round a one-letter word",
+                   "«“И только шепчет тишина”,\xc2\xa0\xe2\x80\x93 мелькнул он,\xc2\xa0\xe2\x80\x93 вот. И да."},
         Punctuated{"apostrophes in Latin words", "Француз писал: «J’ai vu l’ombre d’un cocher»."},
         Punctuated{"a one-letter word glued by a no-break space, the word known elsewhere",
                    "Я был в гимназии, если честно, если подумать. Он,\xc2\xa0\xe2\x80\x93 тоже,\xc2\xa0\xe2\x80\x93 "
-                   "учился в\xc2\xa0гимназии. А\xc2\xa0если бы нет? Тогда а\xc2\xa0если?"},
+                   "учился в\xc2\xa0гимназии. А\xc2\xa0если бы нет? Тогда а\xc2\xa0если? Я знаю, я\xc2\xa0знаю, я\xc2\xa0и он."},
         Punctuated{"em dash, no-break space and a small word known elsewhere",
                    "Он сказал,\xc2\xa0\xe2\x80\x93 или да, или нет.\n\xe2\x80\x93\xc2\xa0Что?\n\xe2\x80\x93\xc2\xa0или нет."}));
 
