@@ -135,7 +135,8 @@ class Repair {
   static constexpr std::size_t kFormsPrefix = 6;
   std::string_view raw_;
   std::vector<Decision> dec_;
-  std::vector<std::uint32_t> doubtful_;  // bytes with a punctuation reading, » and line ends
+  std::vector<std::uint32_t> doubtful_;    // bytes with a punctuation reading, » and line ends
+  std::vector<std::uint32_t> quoteMarks_;  // of those: the decided quotation marks, » and line ends
   std::vector<bool> wantedStarts_ = std::vector<bool>(1 << 20);  // length and first two letters of asked words
   std::string text_;                   // the text as decided so far
   std::vector<Asked> questions_;

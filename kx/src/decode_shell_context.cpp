@@ -140,10 +140,12 @@ void Repair::FindDoubtful() {
   std::size_t count = 0;
   for (char c : raw_) count += kDoubtful[static_cast<unsigned char>(c)];
   doubtful_.resize(count + 1);
+  std::uint32_t* out = doubtful_.data();
+  const auto* raw = reinterpret_cast<const unsigned char*>(raw_.data());
   std::size_t k = 0;
-  for (std::size_t i = 0; i < raw_.size(); ++i) {
-    doubtful_[k] = static_cast<std::uint32_t>(i);
-    k += kDoubtful[static_cast<unsigned char>(raw_[i])];
+  for (std::size_t i = 0, n = raw_.size(); i < n; ++i) {
+    out[k] = static_cast<std::uint32_t>(i);
+    k += kDoubtful[raw[i]];
   }
   doubtful_.resize(count);
 }

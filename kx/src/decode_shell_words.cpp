@@ -73,9 +73,12 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
   const unsigned char first = Raw(b), last = Raw(e - 1);
   if (spaces_ >= 2 && len >= 3 && Raw(b + 1) == kNbspByte && text::IsLetter(text_[b + 2])) {
     const unsigned char folded = FoldedAt(text_, b);
-    if (LowAt(text_, b) && folded == 0xE0) {
-      Set(b + 1, kAsSpace);  // no Russian word begins with "аа": "а" and a no-break space
-    } else if (spaceAfterOneLetter_ && OneLetterWord(folded)) {
+    const bool small = LowAt(text_, b);
+    if ((small && folded == 0xE0) || (small && len == 3 && (folded == 0xE8 || folded == 0xFF))) {
+      // No Russian word begins with "аа", "иа" or "яа": "а\xA0если", "и\xA0в".
+      Set(b + 1, kAsSpace);
+    } else if (spaceAfterOneLetter_ && OneLetterWord(folded) && len > 3 && !(len == 4 && Preposition(folded))) {
+      // ("вас", "как": three letters are a word; "сани": a preposition takes no particle)
       Ask(Question::OneLetter, b, e, b + 2, e);
       std::string apart(1, text_[b]);
       apart.append(text_, b + 2, len - 2);
@@ -120,33 +123,43 @@ void Repair::AddOpener(std::size_t b, std::size_t e) {
 // longer ones, and each one-letter word with the word after it ("в нем" as
 // "внем"), so that a glued "ванем" can be weighed against the words apart.
 void Repair::CountWords() {
+  const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
+  const std::size_t n = text_.size();
   std::size_t prevBegin = 0, prevEnd = 0;
   std::string apart;
-  ForEachLetterRun(text_, [&](std::size_t b, std::size_t e) {
+  for (std::size_t i = 0; i < n;) {
+    if (!text::IsLetter(s[i])) {
+      ++i;
+      continue;
+    }
+    // One pass over the run: its end, the hash of its beginning and of the whole.
+    const std::size_t b = i;
+    std::uint32_t hash = FoldedHash({}), head = 0;
+    while (i < n && (text::IsLetter(s[i]) || (s[i] == '-' && i + 1 < n && text::IsLetter(s[i + 1])))) {
+      hash = (hash ^ text::FoldChar(s[i])) * 16777619u;
+      if (++i - b == kFormsPrefix) head = hash;
+    }
+    const std::size_t e = i;
     if (WantedStart(b, e)) {
-      const std::uint32_t head = FoldedHash(Span(b, std::min(e, b + kFormsPrefix)));
       if (e - b > kFormsPrefix) forms_.Saw(Span(b, b + kFormsPrefix), head);
-      words_.Saw(Span(b, e), e - b > kFormsPrefix ? FoldedHash(Span(b + kFormsPrefix, e), head) : head);
+      words_.Saw(Span(b, e), hash);
     }
     if (spaceAfterOneLetter_ && prevEnd - prevBegin == 1 && OneLetterWord(FoldedAt(text_, prevBegin)) &&
-        std::all_of(text_.begin() + prevEnd, text_.begin() + b, [](char c) { return c == ' '; })) {
+        std::all_of(s + prevEnd, s + b, [](unsigned char c) { return c == ' '; })) {
       apart.assign(1, text_[prevBegin]);
       apart.append(text_, b, e - b);
       pairs_.Saw(apart, FoldedHash(apart));
     }
     prevBegin = b;
     prevEnd = e;
-  });
+  }
 }
 
 // A one-letter word, a no-break space, the next word: "вагимназии".
 bool Repair::SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const {
   const unsigned char folded = FoldedAt(text_, b);
   const std::size_t len = e - b;
-  // No Russian word begins with "иа" or "яа" in small letters: "и\xA0в", "я\xA0знаю".
-  if (LowAt(text_, b) && (folded == 0xE8 || folded == 0xFF)) return len == 3 || Known(b + 2, e);
-  if (len == 3) return false;  // "вас", "как", "сам"
-  if (len == 4 && Preposition(folded)) return false;   // a preposition before a particle: "сани" stays
+  if (LowAt(text_, b) && (folded == 0xE8 || folded == 0xFF)) return Known(b + 2, e);  // "я\xA0знаю"
   if (!Known(b + 2, e) || Count(b + 2, e) + FormsCount(b + 2, e) < 2) return false;
   if (!KnownWhole(b, e)) return true;
   std::string apart(1, text_[b]);
@@ -197,7 +210,11 @@ std::size_t Repair::RunEnd(std::size_t i) const {
 // it, ends it, or follows its first letter; each is asked about once.
 void Repair::DecideByWords() {
   text_.resize(raw_.size());
-  for (std::size_t i = 0; i < raw_.size(); ++i) text_[i] = static_cast<char>(kShell[Raw(i)]);
+  {
+    const auto* raw = reinterpret_cast<const unsigned char*>(raw_.data());
+    char* out = text_.data();
+    for (std::size_t i = 0, n = raw_.size(); i < n; ++i) out[i] = static_cast<char>(kShell[raw[i]]);
+  }
   for (std::size_t i : doubtful_) text_[i] = static_cast<char>(Out(i));
   std::size_t asked = raw_.size();
   const auto ask = [&](std::size_t b) {
@@ -278,8 +295,17 @@ void Repair::PairQuotes(bool choose) {
     ++c.depth;
     c.pending.clear();
   };
+  if (quoteMarks_.empty()) {  // the marks and line ends, once: the pairing reads them twice
+    for (std::size_t i : doubtful_) {
+      const unsigned char b = Raw(i);
+      if (b == '\n' || b == '\r' || b == kRightGuillemet ||
+          (dec_[i] && (b == kGuillemetByte || b == kLowQuote || b == kLeftQuote || b == kRightQuote)))
+        quoteMarks_.push_back(static_cast<std::uint32_t>(i));
+    }
+    quoteMarks_.push_back(static_cast<std::uint32_t>(raw_.size()));  // the end: the last candidates are read in
+  }
   std::size_t next = 0;
-  for (std::size_t i : doubtful_) {
+  for (std::size_t i : quoteMarks_) {
     for (; next < openers_.size() && openers_[next].at <= i; ++next)
       channels[openers_[next].channel].pending.push_back(next);
     const unsigned char b = Raw(i);
