@@ -10,9 +10,14 @@ enum class InputEncoding { Auto, Cp866, Cp1251, Utf8 };
 // Decodes the input file's bytes into Windows-1251 text with real punctuation
 // (« » — – … “ ” „ and the no-break space at their 1251 places). For CP866 it
 // also undoes the shell's narrow conversion, which leaves those characters at
-// their 1251 byte values where CP866 reads them as letters and line drawing.
-// Line ends are kept as they came. With Auto the encoding is guessed from the
-// bytes; `detected`, when given, receives the one used.
+// their 1251 byte values where CP866 reads them as letters and line drawing;
+// only when the text shows that conversion (a », a dash glued to a word...)
+// and has no byte the shell never writes, so genuine CP866 stays as it is.
+// UTF-8 characters that 1251 lacks become '?', a non-letter. Line ends are
+// kept as they came; CP866 and 1251 keep every byte's place. With Auto the
+// encoding is guessed from the bytes: UTF-8 when they read as UTF-8 with
+// multi-byte characters, else CP866 or 1251 by which makes more Russian
+// letters; `detected`, when given, receives the one used.
 std::string DecodeInput(std::string_view bytes, InputEncoding encoding,
                         InputEncoding* detected = nullptr);
 

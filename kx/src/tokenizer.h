@@ -24,9 +24,15 @@ struct TokenizedText {
   std::uint32_t lines = 0;
 };
 
-// Words are runs of Cyrillic or Latin letters with inner hyphens; numbers and
-// punctuation are not words. Sentence ends are . ! ? and the ellipsis, but not
-// abbreviations (т. е., и т. д.), initials or decimal points.
+// Words are runs of Cyrillic or Latin letters with inner hyphens and
+// apostrophes ("кто-нибудь", "д'Артаньян"); numbers, letters glued to digits
+// ("5-й", "А4") and punctuation are not words. Sentence ends are . ! ? and the
+// ellipsis, a run of them counting once ("?!", "?.."), but not before a small
+// letter ("— Куда? — спросил он"), not after abbreviations (т. е., см., г.; и
+// т. д. only before a capital), initials ("А. С. Пушкин") or within numbers
+// (3,5 and 3.5). A line end closes a sentence unless the line stops on a comma,
+// colon or hyphen or the next line goes on with a small letter. Lines end at
+// LF, CR LF and a lone CR.
 TokenizedText Tokenize(std::string_view text);
 
 // The word as it is matched: lower case, ё read as е. Appends to `out`.
