@@ -1,5 +1,6 @@
 // What arrives in the checker's input, turned into clean Windows-1251 text.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,15 @@ enum class InputEncoding { Auto, Cp866, Cp1251, Utf8 };
 // encoding is guessed from the bytes: UTF-8 when they read as UTF-8 with
 // multi-byte characters, else CP866 or 1251 by which makes more Russian
 // letters; `detected`, when given, receives the one used.
-std::string DecodeInput(std::string_view bytes, InputEncoding encoding,
-                        InputEncoding* detected = nullptr);
+//
+// `language` tells how common a word form (1251, lower case, ё as е) is in
+// the language, as a count in a text of some 100,000 words (0: not a word).
+// The repair then also settles the doubtful words that a short text is too
+// short to tell about. By default the checker's own frequency list answers;
+// nullptr leaves the repair to the text alone.
+using WordFrequencyFn = std::uint32_t (*)(std::string_view folded);
+std::uint32_t ShippedWordFrequency(std::string_view folded);
+std::string DecodeInput(std::string_view bytes, InputEncoding encoding, InputEncoding* detected = nullptr,
+                        WordFrequencyFn language = ShippedWordFrequency);
 
 }  // namespace kx

@@ -60,9 +60,9 @@ bool ShowsShellConversion(std::string_view bytes) {
   return false;
 }
 
-std::string DecodeCp866(std::string_view bytes) {
+std::string DecodeCp866(std::string_view bytes, std::uint32_t (*language)(std::string_view folded)) {
   if (!ShowsShellConversion(bytes)) return DecodeCp866Plain(bytes);
-  return shell::Repair(bytes).Run();
+  return shell::Repair(bytes, language).Run();
 }
 
 }  // namespace kx

@@ -7,6 +7,7 @@
 // such byte back to its punctuation where the context shows it, and leaves
 // genuine CP866 text (where those bytes are the letters they look like) alone.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,8 @@ std::string DecodeCp866Plain(std::string_view bytes);
 // traces (a », a dash or ellipsis glued to a word, a lone dash).
 bool ShowsShellConversion(std::string_view bytes);
 
-// Plain CP866, repaired when the text shows the shell's conversion.
-std::string DecodeCp866(std::string_view bytes);
+// Plain CP866, repaired when the text shows the shell's conversion;
+// `language` as for DecodeInput, here optional.
+std::string DecodeCp866(std::string_view bytes, std::uint32_t (*language)(std::string_view folded) = nullptr);
 
 }  // namespace kx

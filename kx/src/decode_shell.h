@@ -72,7 +72,9 @@ enum class Cls : std::uint8_t { Edge, Space, Low, Up, Digit, Open, Close, Dash, 
 
 class Repair {
  public:
-  explicit Repair(std::string_view raw) : raw_(raw), dec_(raw.size(), kAsLetter) {}
+  // `language`, optional: how common a folded word form is (0: not a word).
+  Repair(std::string_view raw, std::uint32_t (*language)(std::string_view folded))
+      : raw_(raw), language_(language), dec_(raw.size(), kAsLetter) {}
   std::string Run();
 
  private:
@@ -133,7 +135,11 @@ class Repair {
   };
 
   static constexpr std::size_t kFormsPrefix = 6;
+  std::uint32_t InLanguage(std::size_t b, std::size_t e) const;
+  bool CommonInLanguage(std::size_t b, std::size_t e) const;
+
   std::string_view raw_;
+  std::uint32_t (*language_)(std::string_view folded);
   std::vector<Decision> dec_;
   std::vector<std::uint32_t> doubtful_;    // bytes with a punctuation reading, » and line ends
   std::vector<std::uint32_t> quoteMarks_;  // of those: the decided quotation marks, » and line ends

@@ -47,9 +47,27 @@ std::uint32_t Repair::FormsCount(std::size_t b, std::size_t e) const {
   return e - b > kFormsPrefix ? forms_.Count(Span(b, b + kFormsPrefix)) : 0;
 }
 // The text uses the word, or another form of it, elsewhere.
-bool Repair::Known(std::size_t b, std::size_t e) const { return Count(b, e) >= 1 || FormsCount(b, e) >= 1; }
+bool Repair::Known(std::size_t b, std::size_t e) const {
+  return Count(b, e) >= 1 || FormsCount(b, e) >= 1 || CommonInLanguage(b, e);
+}
 // The text has the word, or a form of it, more than once.
-bool Repair::KnownWhole(std::size_t b, std::size_t e) const { return Count(b, e) >= 2 || FormsCount(b, e) >= 2; }
+bool Repair::KnownWhole(std::size_t b, std::size_t e) const {
+  return Count(b, e) >= 2 || FormsCount(b, e) >= 2 || InLanguage(b, e) > 0;
+}
+// How common the word is in the language, when a word list is given.
+std::uint32_t Repair::InLanguage(std::size_t b, std::size_t e) const {
+  if (!language_) return 0;
+  std::string folded;
+  folded.reserve(e - b);
+  for (std::size_t i = b; i < e; ++i) folded.push_back(static_cast<char>(FoldedAt(text_, i)));
+  return language_(folded);
+}
+// Enough to take a piece of a glued word for a word: a common one, or a long
+// one (short rare ones, "бак", "лом", are too easily made by cutting a word).
+bool Repair::CommonInLanguage(std::size_t b, std::size_t e) const {
+  const std::uint32_t frequency = InLanguage(b, e);
+  return frequency >= 20 || (frequency > 0 && e - b >= 6);
+}
 
 // The rest of a doubtful word is a word of the text, and the whole is not,
 // or is far rarer than the rest (a glued form repeats, but seldom).
@@ -71,13 +89,16 @@ void Repair::Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin
 void Repair::AskQuestions(std::size_t b, std::size_t e) {
   const std::size_t len = e - b;
   const unsigned char first = Raw(b), last = Raw(e - 1);
-  if (spaces_ >= 2 && len >= 3 && Raw(b + 1) == kNbspByte && text::IsLetter(text_[b + 2])) {
+  if (len >= 3 && Raw(b + 1) == kNbspByte && text::IsLetter(text_[b + 2])) {
     const unsigned char folded = FoldedAt(text_, b);
     const bool small = LowAt(text_, b);
     if ((small && folded == 0xE0) || (small && len == 3 && (folded == 0xE8 || folded == 0xFF))) {
       // No Russian word begins with "аа", "иа" or "яа": "а\xA0если", "и\xA0в".
       Set(b + 1, kAsSpace);
-    } else if (spaceAfterOneLetter_ && OneLetterWord(folded) && len > 3 && !(len == 4 && Preposition(folded))) {
+    } else if (small && (folded == 0xE8 || folded == 0xFF)) {
+      Ask(Question::OneLetter, b, e, b + 2, e);  // the same, when the rest is a word: "я\xA0знаю"
+    } else if ((spaceAfterOneLetter_ || (language_ && spaces_ >= 2)) && OneLetterWord(folded) && len > 3 &&
+               !(len == 4 && Preposition(folded))) {
       // ("вас", "как": three letters are a word; "сани": a preposition takes no particle)
       Ask(Question::OneLetter, b, e, b + 2, e);
       std::string apart(1, text_[b]);
@@ -160,7 +181,7 @@ bool Repair::SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const {
   const unsigned char folded = FoldedAt(text_, b);
   const std::size_t len = e - b;
   if (LowAt(text_, b) && (folded == 0xE8 || folded == 0xFF)) return Known(b + 2, e);  // "я\xA0знаю"
-  if (!Known(b + 2, e) || Count(b + 2, e) + FormsCount(b + 2, e) < 2) return false;
+  if (!CommonInLanguage(b + 2, e) && Count(b + 2, e) + FormsCount(b + 2, e) < 2) return false;
   if (!KnownWhole(b, e)) return true;
   std::string apart(1, text_[b]);
   apart.append(text_, b + 2, len - 2);
@@ -243,8 +264,9 @@ void Repair::DecideByWords() {
   for (const Asked& q : questions_) Answer(q);
   for (Candidate& c : openers_) {
     if (!c.consulted) continue;
-    c.whole = Count(c.at, c.end);
-    c.rest = Count(c.at + 1, c.end) + FormsCount(c.at + 1, c.end);
+    // The language's counts add to the text's: "лишь" stays, "лне" is «не.
+    c.whole = Count(c.at, c.end) + InLanguage(c.at, c.end);
+    c.rest = Count(c.at + 1, c.end) + FormsCount(c.at + 1, c.end) + InLanguage(c.at + 1, c.end);
   }
   PairQuotes(true);
 }
@@ -259,7 +281,7 @@ bool Repair::ChooseOpener(const std::vector<std::size_t>& pending, bool strictOn
   const auto pick = [&](auto fits) {
     return std::find_if(pending.rbegin(), pending.rend(), [&](std::size_t k) { return fits(openers_[k]); });
   };
-  auto it = pick([](const Candidate& c) { return c.rest > 0 && c.whole <= std::max<std::uint32_t>(3, c.rest / 50); });
+  auto it = pick([](const Candidate& c) { return c.rest > 0 && c.whole <= std::max<std::uint32_t>(3, c.rest / 100); });
   if (it == pending.rend() && !strictOnly) {
     it = pick([](const Candidate& c) { return c.rest > 0 && !c.afterWord; });
     if (it == pending.rend() && pending.size() == 1 && (openers_[pending[0]].whole <= 5 || openers_[pending[0]].whole < openers_[pending[0]].rest))

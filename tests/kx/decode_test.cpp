@@ -182,6 +182,28 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"thin and narrow spaces", "а\xe2\x80\x89б\xe2\x80\xaf" "в", "а б\xc2\xa0в"},
         Utf8Case{"invisible marks are dropped", "\xef\xbb\xbf" "до\xe2\x80\x8bм", "дом"}));
 
+// A short text says little about its own words: the language's word list
+// settles "в\xA0гимназии" there, and without a list the glued word stays.
+std::uint32_t TinyLanguage(std::string_view folded) {
+  for (const char* w : {"гимназии", "в", "и", "он", "учился"})
+    if (folded == Ru(w)) return 100;
+  return 0;
+}
+
+TEST(DecodeInput, AWordListSettlesWhatAShortTextCannot) {
+  const std::string text = Ru("Он,\xc2\xa0\xe2\x80\x93 и\xc2\xa0он,\xc2\xa0\xe2\x80\x93 учился в\xc2\xa0гимназии.");
+  const std::string shell = WinToDos(text);
+  EXPECT_EQ(Shown(kx::DecodeInput(shell, InputEncoding::Cp866, nullptr, TinyLanguage)), Shown(text));
+  EXPECT_EQ(Shown(kx::DecodeInput(shell, InputEncoding::Cp866, nullptr, nullptr)),
+            Shown(Ru("Он,\xc2\xa0\xe2\x80\x93 и\xc2\xa0он,\xc2\xa0\xe2\x80\x93 учился вагимназии.")));
+}
+
+TEST(DecodeInput, TheShippedListKnowsRussianForms) {
+  EXPECT_GT(kx::ShippedWordFrequency(Ru("и")), kx::ShippedWordFrequency(Ru("школе")));
+  EXPECT_GT(kx::ShippedWordFrequency(Ru("школе")), 0u);
+  EXPECT_EQ(kx::ShippedWordFrequency(Ru("вашколе")), 0u);
+}
+
 TEST(DecodeInput, Cp1251IsTakenAsItIs) {
   const std::string text = Ru("«Да» \xe2\x80\x94 нет\xe2\x80\xa6\r\n");
   EXPECT_EQ(kx::DecodeInput(text, InputEncoding::Cp1251), text);

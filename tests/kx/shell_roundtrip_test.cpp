@@ -142,18 +142,56 @@ TEST_P(ShellRoundTrip, CheckerSeesTheOriginalWords) {
 
   const Lines reference = WordsByLine(kx::DecodeInput(original, kx::InputEncoding::Utf8));
   kx::InputEncoding detected = kx::InputEncoding::Auto;
+  // The checker's way (with its word list), and the text alone.
   const Lines repaired = WordsByLine(kx::DecodeInput(shell, kx::InputEncoding::Auto, &detected));
+  const Lines alone = WordsByLine(kx::DecodeInput(shell, kx::InputEncoding::Cp866, nullptr, nullptr));
   const Lines naive = WordsByLine(kx::DecodeCp866Plain(shell));
   EXPECT_EQ(detected, kx::InputEncoding::Cp866);
 
-  const Agreement fixed = Compare(reference, repaired), plain = Compare(reference, naive);
+  const Agreement fixed = Compare(reference, repaired), plain = Compare(reference, naive),
+                  byText = Compare(reference, alone);
   std::printf("%s: %zu words; repaired: %.3f %% found, %.3f %% of seen genuine (%zu seen); "
               "plain CP866: %.3f %% found, %.3f %% genuine\n",
               GetParam().c_str(), fixed.reference, fixed.Found(), fixed.Genuine(), fixed.seen, plain.Found(),
               plain.Genuine());
+  std::printf("  by the text alone, no word list: %.3f %% found, %.3f %% genuine\n", byText.Found(), byText.Genuine());
   for (const std::string& d : fixed.firstDifferences) std::printf("  %s\n", d.c_str());
   EXPECT_GE(fixed.Found(), 99.9);
   EXPECT_GE(fixed.Genuine(), 99.9);
+  EXPECT_GE(byText.Found(), 99.9);
+  EXPECT_GE(byText.Genuine(), 99.9);
+}
+
+// What a user pastes is often a few paragraphs: each text cut at line ends
+// into pieces of some 2,000 bytes, each piece sent and checked alone, where
+// the text says little about its own words and the word list must help.
+TEST_P(ShellRoundTrip, ShortPiecesKeepTheirWords) {
+  const std::string original = ReadFile(std::string(KORVAX_SHARED_DATA "/texts/") + GetParam());
+  ASSERT_FALSE(original.empty());
+  Agreement total, alone;
+  std::size_t pieces = 0;
+  for (std::size_t at = 0; at < original.size() && pieces < 300; ++pieces) {
+    std::size_t end = original.find('\n', std::min(original.size(), at + 2000));
+    if (end == std::string::npos) end = original.size();
+    const std::string piece = original.substr(at, end - at);
+    at = end + 1;
+    const std::string shell = AsShellWritesIt(piece);
+    const Lines reference = WordsByLine(kx::DecodeInput(piece, kx::InputEncoding::Utf8));
+    const Agreement a = Compare(reference, WordsByLine(kx::DecodeInput(shell, kx::InputEncoding::Cp866)));
+    const Agreement b = Compare(reference, WordsByLine(kx::DecodeInput(shell, kx::InputEncoding::Cp866, nullptr, nullptr)));
+    for (auto [sum, part] : {std::pair{&total, &a}, std::pair{&alone, &b}}) {
+      sum->reference += part->reference;
+      sum->seen += part->seen;
+      sum->common += part->common;
+    }
+    for (const std::string& d : a.firstDifferences)
+      if (total.firstDifferences.size() < kShownDifferences) total.firstDifferences.push_back(d);
+  }
+  std::printf("%s in %zu pieces: %.3f %% found, %.3f %% genuine; by each piece alone, no word list: %.3f %% found\n",
+              GetParam().c_str(), pieces, total.Found(), total.Genuine(), alone.Found());
+  for (const std::string& d : total.firstDifferences) std::printf("  %s\n", d.c_str());
+  EXPECT_GE(total.Found(), 99.9);
+  EXPECT_GE(total.Genuine(), 99.9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ShellRoundTrip, ::testing::ValuesIn(Texts()), [](const auto& info) {
