@@ -36,12 +36,25 @@ _ws_fonts() {  # prefix
   rm -f "$reg"
 }
 
-# Builds the base prefix when it is missing or was made another way.
+_ws_base_current() {
+  [ -f "$KORVAX_WINE_BASE/.korvax-stamp" ] && [ "$(cat "$KORVAX_WINE_BASE/.korvax-stamp")" = "$KORVAX_WINE_STAMP" ]
+}
+
+# Builds the base prefix when it is missing or was made another way; a lock
+# keeps two sessions that start at once from building it over each other.
 _ws_base() {
+  _ws_base_current && return 0
+  mkdir -p "$(dirname "$KORVAX_WINE_BASE")"
+  local lock rc=0
+  exec {lock}>"$KORVAX_WINE_BASE.lock"
+  flock -w 600 "$lock" || { _ws_log "could not lock $KORVAX_WINE_BASE.lock"; exec {lock}>&-; return 1; }
+  _ws_base_current || _ws_base_build || rc=1
+  exec {lock}>&-
+  return $rc
+}
+
+_ws_base_build() {
   local base=$KORVAX_WINE_BASE
-  if [ -f "$base/.korvax-stamp" ] && [ "$(cat "$base/.korvax-stamp")" = "$KORVAX_WINE_STAMP" ]; then
-    return 0
-  fi
   local tmp="$base.new.$$"
   rm -rf "$tmp"; mkdir -p "$(dirname "$base")"
   (
