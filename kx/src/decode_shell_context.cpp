@@ -115,18 +115,23 @@ void Repair::DecideNbsp(std::size_t i) {
 }
 
 // Spaces first, as they settle what a capital after them is (")аТаинственный"),
-// then marks; twice, as each decision opens the way for its neighbour's
-// ("?Цаприбавила": the dash, then the space after it).
+// then marks in text order; a decision is passed on to the neighbour it
+// settles: the space after a new dash ("?Цаприбавила"), the capital after a
+// new space ("яаИвана").
 void Repair::DecideByContext() {
-  for (int round = 0; round < 2; ++round) {
-    for (std::size_t i : doubtful_)
-      if (!dec_[i] && kAlts[Raw(i)] == Alt::Nbsp) DecideNbsp(i);
-    for (std::size_t i : doubtful_) {
-      if (dec_[i]) continue;
-      const Alt a = kAlts[Raw(i)];
-      if (a == Alt::Guillemet) DecideGuillemet(i);
-      else if (a != Alt::None && a != Alt::Nbsp) DecideCapital(i);
+  for (std::size_t i : doubtful_)
+    if (Raw(i) == kNbspByte && !dec_[i]) DecideNbsp(i);
+  for (std::size_t i : doubtful_) {
+    const Alt a = kAlts[Raw(i)];
+    if (dec_[i] || a == Alt::None || a == Alt::Nbsp) continue;
+    if (a == Alt::Guillemet) {
+      DecideGuillemet(i);
+      continue;
     }
+    const bool spaceBefore = i > 0 && dec_[i - 1] == kAsSpace;
+    DecideCapital(i);
+    if (!spaceBefore && i > 0 && dec_[i - 1] == kAsSpace && !dec_[i]) DecideCapital(i);  // "яаИвана"
+    if (dec_[i] && Raw(i + 1) == kNbspByte && !dec_[i + 1]) DecideNbsp(i + 1);
   }
 }
 
