@@ -19,13 +19,13 @@ constexpr std::size_t kLetters = 32;
 constexpr std::size_t kMaxEnding = 6;         // "ившись", "ывшись"
 
 // Letter index (0 = а .. 31 = я) of one Cyrillic small letter written in UTF-8.
-consteval unsigned Letter(const char8_t* utf8) {
+constexpr unsigned Letter(const char8_t* utf8) {
   const unsigned cp = ((utf8[0] & 0x1Fu) << 6) | (utf8[1] & 0x3Fu);
   if ((utf8[0] & 0xE0u) != 0xC0u || cp < 0x430 || cp > 0x44F) throw "not a Russian small letter";
   return cp - 0x430;
 }
 
-consteval unsigned char Byte(const char8_t* utf8) {
+constexpr unsigned char Byte(const char8_t* utf8) {
   return static_cast<unsigned char>(kFirstLetter + Letter(utf8));
 }
 
@@ -68,7 +68,7 @@ struct EndingClass {
   unsigned char start[kLetters + 1] = {};
 };
 
-consteval Ending Compile(const Spelling& spelling) {
+constexpr Ending Compile(const Spelling& spelling) {
   Ending ending;
   for (const char8_t* p = spelling.text; *p; p += 2) {
     if (ending.length == kMaxEnding) throw "ending too long";
