@@ -130,6 +130,11 @@ LRESULT Application::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         restoreFromMinimised();
         return result;
       }
+      // Minimise from the task-bar entry: the same as from the main form.
+      if ((wp & 0xFFF0) == SC_MINIMIZE) {
+        if (!IsIconic(hwnd_)) minimise();
+        return 0;
+      }
       break;
     case WM_SIZE:
       if (wp != SIZE_MINIMIZED) restoreFromMinimised();
