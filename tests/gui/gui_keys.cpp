@@ -158,6 +158,37 @@ void test_enter_in_text(const Shell& s) {
   ok(!file_exists(s.path(L"fake-cmdline.txt")), "Enter in reText ran a check");
 }
 
+// The underlined letters are no shortcuts: Alt with the letter of a button
+// or check box clicks nothing, wherever the focus is. The X keyboard of the
+// test display is a US one, so the Cyrillic letter is handed to the window's
+// own loop as the WM_SYSCHAR that Alt and the key would make.
+void test_no_alt_letters(const Shell& s) {
+  struct { int focus; wchar_t letter; int target; } cases[] = {
+      {edContext, L'п', btCheck}, {edContext, L'П', btCheck}, {reText, L'п', btCheck},
+      {edPorog, L'ы', btExit},    {edFreq, L'з', chVopr},     {btPaste, L'к', chShow},
+  };
+  for (auto& c : cases) {
+    DeleteFileW(s.path(L"fake-cmdline.txt").c_str());
+    HWND focus = s.control(c.focus), target = s.control(c.target);
+    bool was_checked = is_checked(target);
+    if (!focus_control(s, focus)) {
+      ok(false, "%s not focused by Tab", kControlNames[c.focus]);
+      continue;
+    }
+    PostMessageW(focus, WM_SYSCHAR, c.letter, 0x20000001);  // bit 29: Alt is down
+    Sleep(100);
+    text_of(s.form());  // after a check, if one started
+    const char* what = kControlNames[c.target];
+    ok(s.running(), "Alt+%s ended the program", u8(std::wstring(1, c.letter)).c_str());
+    if (!s.running()) return;
+    ok(!file_exists(s.path(L"fake-cmdline.txt")), "Alt+%s in %s ran a check", u8(std::wstring(1, c.letter)).c_str(),
+       kControlNames[c.focus]);
+    ok(is_checked(target) == was_checked, "Alt+%s toggled %s", u8(std::wstring(1, c.letter)).c_str(), what);
+    ok(focus_of(s) == focus, "Alt+%s moved the focus from %s to %s", u8(std::wstring(1, c.letter)).c_str(),
+       kControlNames[c.focus], name_of(s, focus_of(s)));
+  }
+}
+
 HWND make_other_window() {
   WNDCLASSW wc{};
   wc.lpfnWndProc = DefWindowProcW;
@@ -187,6 +218,7 @@ int main() {
     test_focus_kept_over_deactivation(s, other);
     test_enter_in_text(s);
     test_enter(s);
+    test_no_alt_letters(s);
 
     // Esc from reText ends the program, with exit code 0.
     ok(focus_control(s, s.control(reText)), "reText not focused");
