@@ -330,6 +330,7 @@ void Repair::PairQuotes(bool choose) {
   for (std::size_t i : quoteMarks_) {
     for (; next < openers_.size() && openers_[next].at <= i; ++next)
       channels[openers_[next].channel].pending.push_back(next);
+    if (i == raw_.size()) break;  // the end mark holds no byte of its own
     const unsigned char b = Raw(i);
     const Decision d = dec_[i];
     if (b == '\n' || b == '\r') {
