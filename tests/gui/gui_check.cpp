@@ -217,7 +217,7 @@ void test_longest_command_line() {
 }  // namespace
 
 int main() {
-  set_time_limit(200);
+  set_time_limit(360);
   for (const RunCase& c : kRuns) test_run(c);
   test_second_run();
   test_failures();

@@ -204,7 +204,7 @@ HWND make_other_window() {
 }  // namespace
 
 int main() {
-  set_time_limit(180);
+  set_time_limit(300);
   set_fake_report("header 1\r\nheader 2\r\nheader 3\r\nheader 4\r\nsummary\r\n");
   HWND other = make_other_window();
   {

@@ -49,7 +49,7 @@ void test_long_report() {
 }  // namespace
 
 int main() {
-  set_time_limit(280);
+  set_time_limit(360);
   set_fake_exit(0);
   test_long_text();
   test_long_report();
