@@ -198,6 +198,41 @@ void test_failures() {
   for (const FailCase& c : cases) test_failure(c);
 }
 
+// The checker is found beside the program while the files are those of the
+// current directory; the existence test for the message looks only there.
+void test_other_current_dir() {
+  const std::wstring cwd = fresh_folder();
+  auto in_cwd = [&](const wchar_t* name) { return cwd + L"\\" + name; };
+  ShellOptions o;
+  o.current_dir = cwd;
+  {
+    set_fake_report(report_fixture(L"report-full.txt"));
+    set_fake_exit(0);
+    Shell s(o);
+    if (!s.form()) return;
+    set_text(s.control(reText), L"текст");
+    run_check(s);
+    ok(text_of(s.form()) == L"Готово.", "other folder: title %s", u8(text_of(s.form())).c_str());
+    ok(text_of(s.control(reText)) == paragraphs(fixture_lines(L"report-full.brief.txt")),
+       "other folder: reText holds \"%s\"", u8(text_of(s.control(reText))).c_str());
+    for (const wchar_t* name : {L"KX32_Rep.doc", L"korvax.log", L"fake-cmdline.txt"}) {
+      ok(file_exists(in_cwd(name)), "other folder: no %s in the current directory", u8(name).c_str());
+      ok(!file_exists(s.path(name)), "other folder: %s beside the program", u8(name).c_str());
+    }
+  }
+  {
+    set_fake_report("");
+    set_fake_exit(614600);
+    Shell s(o);
+    if (!s.form()) return;
+    run_check(s);
+    MessageBoxSeen box = take_message_box(s);
+    ok(box.text == L"Проблема запуска программы kx.exe\r\rФайл kx.exe не найден.\r\rПопробуйте переустановить программу.",
+       "other folder, 614600: message \"%s\"", u8(box.text).c_str());
+  }
+  remove_tree(cwd);
+}
+
 // A command line of exactly 512 characters still goes to the checker whole.
 void test_longest_command_line() {
   set_fake_report(report_fixture(L"report-full.txt"));
@@ -222,6 +257,7 @@ int main() {
   test_second_run();
   test_failures();
   test_longest_command_line();
+  test_other_current_dir();
   set_fake_report("");
   set_fake_exit(0);
   return finish();
