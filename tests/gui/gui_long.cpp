@@ -18,13 +18,52 @@ std::wstring crlf_to_cr(std::wstring t) {
   return t;
 }
 
+// What the user sees of reText: emptied for a long report the control may be
+// made anew, and must come back the same.
+struct TextArea {
+  RECT rect;
+  LONG style, exstyle;
+  DWORD_PTR limit;
+  int advance;  // of its first character, in pixels: its font, monospaced
+};
+
+TextArea text_area(const Shell& s) {
+  HWND re = s.control(reText);
+  // The scroll bar bits come and go with the length of the text.
+  TextArea a{rect_in_parent(re), style_of(re) & ~(WS_HSCROLL | WS_VSCROLL), GetWindowLongW(re, GWL_EXSTYLE), 0, 0};
+  SendMessageTimeoutW(re, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, 5000, &a.limit);
+  DWORD_PTR p0 = 0, p1 = 0;
+  SendMessageTimeoutW(re, EM_POSFROMCHAR, 0, 0, SMTO_ABORTIFHUNG, 5000, &p0);
+  SendMessageTimeoutW(re, EM_POSFROMCHAR, 1, 0, SMTO_ABORTIFHUNG, 5000, &p1);
+  a.advance = (short)LOWORD(p1) - (short)LOWORD(p0);
+  return a;
+}
+
+void check_text_area(const Shell& s, const TextArea& before) {
+  TextArea after = text_area(s);
+  ok(EqualRect(&after.rect, &before.rect), "reText moved after a long check");
+  ok(after.style == before.style && after.exstyle == before.exstyle, "reText styles %08lx %08lx, were %08lx %08lx",
+     after.style, after.exstyle, before.style, before.exstyle);
+  ok(after.limit == before.limit, "reText takes %u characters, took %u", (unsigned)after.limit,
+     (unsigned)before.limit);
+  ok(after.advance == before.advance, "reText's characters advance %d pixels, did %d", after.advance,
+     before.advance);
+  // Still in its place in the tab order: after btClear, before btCheck.
+  ok(focus_control(s, s.control(btClear)), "btClear not focused");
+  press(VK_TAB);
+  ok(focus_of(s) == s.control(reText), "Tab from btClear does not reach reText");
+  press(VK_TAB);
+  ok(focus_of(s) == s.control(btCheck), "Tab from reText does not reach btCheck");
+}
+
 void test_long_text() {
-  set_fake_report(report_fixture(L"report-header.txt"));
+  set_fake_report(report_fixture(L"report-full.txt"));
   Shell s;
   if (!s.form()) return;
   std::wstring text = paragraphs(long_lines());
   text.resize(text.size() - 2);  // the last line without a line break
   ok(set_text(s.control(reText), text), "a megabyte not set into reText");
+  const TextArea before = text_area(s);
   run_check(s);
   std::string input;
   read_file(s.path(L"fake-input.bin"), input);
@@ -32,6 +71,7 @@ void test_long_text() {
   ok(got == text + L"\r\n" || got == crlf_to_cr(text) + L"\r\n", "input file of %u bytes for %u characters",
      (unsigned)input.size(), (unsigned)text.size());
   ok(text_of(s.form()) == L"Готово.", "long text: title %s", u8(text_of(s.form())).c_str());
+  check_text_area(s, before);
 }
 
 void test_long_report() {
@@ -46,11 +86,23 @@ void test_long_report() {
   ok(text_of(s.form()) == L"Готово.", "long report: title %s", u8(text_of(s.form())).c_str());
 }
 
+// A short text replaced by the report: the text area stays as it was.
+void test_short_text_area() {
+  set_fake_report(report_fixture(L"report-full.txt"));
+  Shell s;
+  if (!s.form()) return;
+  ok(set_text(s.control(reText), L"Короткий текст"), "reText not set");
+  const TextArea before = text_area(s);
+  run_check(s);
+  check_text_area(s, before);
+}
+
 }  // namespace
 
 int main() {
   set_time_limit(360);
   set_fake_exit(0);
+  test_short_text_area();
   test_long_text();
   test_long_report();
   set_fake_report("");
