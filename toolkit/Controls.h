@@ -85,6 +85,7 @@ class Control : public Window {
   void fitToCaption(int extraWidth, int minHeight, UINT drawFlags = 0);
   HBRUSH ctlColor(HDC dc) override;
   void command(WORD code) override;
+  HFONT font() const { return font_; }
 
  private:
   Kind kind_;

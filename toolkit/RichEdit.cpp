@@ -82,7 +82,8 @@ void RichEdit::renew() {
   }
   if (updateCount_ > 0) SendMessageW(made, WM_SETREDRAW, FALSE, 0);
   SetWindowPos(made, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SendMessageW(made, WM_SETFONT, static_cast<WPARAM>(SendMessageW(old, WM_GETFONT, 0, 0)), FALSE);
+  // Our own font, not WM_GETFONT: the rich edit does not hand back the one it was given.
+  SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
   const bool hadFocus = GetFocus() == old;
   detach();
   attach(made);
