@@ -79,6 +79,7 @@ void test_run(const RunCase& c) {
   std::wstring want = c.expected ? paragraphs(fixture_lines(c.expected)) : L"";
   std::wstring got = text_of(s.control(reText));
   ok(got == want, "%s: reText holds\n%s\nexpected\n%s", c.name, u8(got).c_str(), u8(want).c_str());
+  if (!want.empty()) check_painting(c.name, s);
   ok(s.close() == 0, "%s: exit code after the check", c.name);
 }
 

@@ -64,6 +64,7 @@ void test_long_text() {
   text.resize(text.size() - 2);  // the last line without a line break
   ok(set_text(s.control(reText), text), "a megabyte not set into reText");
   const TextArea before = text_area(s);
+  ok(record_titles(s), "title hook not set");
   run_check(s);
   std::string input;
   read_file(s.path(L"fake-input.bin"), input);
@@ -72,6 +73,7 @@ void test_long_text() {
      (unsigned)input.size(), (unsigned)text.size());
   ok(text_of(s.form()) == L"Готово.", "long text: title %s", u8(text_of(s.form())).c_str());
   check_text_area(s, before);
+  check_painting("long text", s);
 }
 
 void test_long_report() {
@@ -93,8 +95,10 @@ void test_short_text_area() {
   if (!s.form()) return;
   ok(set_text(s.control(reText), L"Короткий текст"), "reText not set");
   const TextArea before = text_area(s);
+  ok(record_titles(s), "title hook not set");
   run_check(s);
   check_text_area(s, before);
+  check_painting("short text", s);
 }
 
 }  // namespace

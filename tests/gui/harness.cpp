@@ -455,15 +455,25 @@ bool record_titles(const Shell& s) {
   return g_title_hook != nullptr;
 }
 
-std::vector<std::wstring> recorded_titles(const Shell& s) {
+namespace {
+std::vector<std::string> lines_of(const std::wstring& path) {
   std::string bytes;
-  read_file(s.path(L"fake-titles.txt"), bytes);
-  std::vector<std::wstring> titles;
+  read_file(path, bytes);
+  std::vector<std::string> lines;
   size_t start = 0;
   for (size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1)
-    titles.push_back(from_u8(bytes.substr(start, nl - start)));
+    lines.push_back(bytes.substr(start, nl - start));
+  return lines;
+}
+}  // namespace
+
+std::vector<std::wstring> recorded_titles(const Shell& s) {
+  std::vector<std::wstring> titles;
+  for (const std::string& line : lines_of(s.path(L"fake-titles.txt"))) titles.push_back(from_u8(line));
   return titles;
 }
+
+std::vector<std::string> recorded_messages(const Shell& s) { return lines_of(s.path(L"fake-messages.txt")); }
 
 // ---- the check command ----------------------------------------------------
 void run_check(const Shell& s, DWORD timeout_ms) {
@@ -472,6 +482,37 @@ void run_check(const Shell& s, DWORD timeout_ms) {
   DWORD_PTR r;
   ok(SendMessageTimeoutW(s.form(), WM_NULL, 0, 0, 0, timeout_ms, &r), "the check did not end in %lu ms",
      timeout_ms);
+}
+
+void check_painting(const char* name, const Shell& s) {
+  const std::string loading = "title " + u8(L"Загрузка..."), done = "title " + u8(L"Готово.");
+  bool loaded = false, finished = false;
+  int inserts = 0;
+  std::string last_hwnd;
+  std::vector<std::pair<std::string, bool>> suspended;  // per rich edit window
+  auto state = [&](const std::string& hwnd) -> bool& {
+    for (auto& p : suspended)
+      if (p.first == hwnd) return p.second;
+    suspended.push_back({hwnd, false});
+    return suspended.back().second;
+  };
+  for (const std::string& m : recorded_messages(s)) {
+    char kind[16] = "", hwnd[32] = "";
+    long value = 0;
+    if (m == loading) loaded = true;
+    if (m == done) {
+      finished = true;
+      ok(last_hwnd.empty() || !state(last_hwnd), "%s: still suspended when the check was done", name);
+    }
+    if (m.rfind("title ", 0) == 0 || sscanf(m.c_str(), "%15s %ld %31s", kind, &value, hwnd) != 3) continue;
+    if (strcmp(kind, "redraw") == 0) state(hwnd) = value == 0;
+    if (strcmp(kind, "text") == 0 && value != 0 && loaded && !finished) {
+      ++inserts;
+      last_hwnd = hwnd;
+      ok(state(hwnd), "%s: report text put into reText while it paints", name);
+    }
+  }
+  ok(finished && inserts > 0, "%s: %d insertions of the report seen, done %d", name, inserts, finished);
 }
 
 std::wstring paragraphs(const std::vector<std::wstring>& lines) {

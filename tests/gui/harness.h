@@ -149,11 +149,18 @@ SIZE caption_extent(const std::wstring& caption, int weight = FW_NORMAL);
 bool record_titles(const Shell& s);
 // The titles recorded so far, in order.
 std::vector<std::wstring> recorded_titles(const Shell& s);
+// The titles and what the rich edit was sent, in order, as the hook wrote
+// them to fake-messages.txt (see titlehook.cpp).
+std::vector<std::string> recorded_messages(const Shell& s);
 
 // ---- the check command ----------------------------------------------------
 // Clicks btCheck and returns once the shell's thread answers again: when the
 // command has ended or shows a message box.
 void run_check(const Shell& s, DWORD timeout_ms = 120000);
+// From the messages that the hook of record_titles saw: the report went into
+// reText with its painting suspended, and painting resumed before the title
+// said the check was done.
+void check_painting(const char* name, const Shell& s);
 // The text of reText after these lines were appended, each ended by a CR:
 // the control reports every paragraph end as CR LF.
 std::wstring paragraphs(const std::vector<std::wstring>& lines);

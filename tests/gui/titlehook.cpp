@@ -1,26 +1,58 @@
-// Loaded into the shell's process by a WH_CALLWNDPROC hook: appends every
-// title that the shell's main window is given to fake-titles.txt in the
-// shell's current directory, one UTF-8 line each. It runs in the shell's own
-// thread as the title is set, so titles that stand only for a moment while
-// the thread is busy are kept too.
+// Loaded into the shell's process by a WH_CALLWNDPROC hook, it runs in the
+// shell's own thread as each message is sent there, so even what stands only
+// for a moment while the thread is busy is seen, in order. It appends to
+// files in the shell's current directory, one UTF-8 line each:
+//   fake-titles.txt    every title that the main window is given
+//   fake-messages.txt  those titles as "title <text>", and what the rich edit
+//                      is sent: "redraw <0|1> <hwnd>", "text <length> <hwnd>"
+//                      for each text set or inserted, "gone <hwnd>"
 #include <windows.h>
+#include <richedit.h>
 
 #include <cstdio>
 #include <cwchar>
 
+namespace {
+
+void append_line(const wchar_t* file, const char* line, int n) {
+  if (FILE* f = _wfopen(file, L"ab")) {
+    fwrite(line, 1, n, f);
+    fputc('\n', f);
+    fclose(f);
+  }
+}
+
+void note_title(const wchar_t* title) {
+  char line[2048] = "title ";
+  int n = WideCharToMultiByte(CP_UTF8, 0, title, -1, line + 6, sizeof line - 7, nullptr, nullptr);
+  if (n <= 0) return;
+  append_line(L"fake-titles.txt", line + 6, n - 1);
+  append_line(L"fake-messages.txt", line, n + 5);
+}
+
+void note(const char* what, long value, HWND w) {
+  char line[96];
+  int n = snprintf(line, sizeof line, "%s %ld %p", what, value, (void*)w);
+  append_line(L"fake-messages.txt", line, n);
+}
+
+}  // namespace
+
 extern "C" __declspec(dllexport) LRESULT CALLBACK TitleHookProc(int code, WPARAM wp, LPARAM lp) {
-  const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
   wchar_t cls[32];
-  if (code == HC_ACTION && cwp->message == WM_SETTEXT && cwp->lParam &&
-      GetClassNameW(cwp->hwnd, cls, 32) && wcscmp(cls, L"KitForm") == 0) {
-    const wchar_t* title = reinterpret_cast<const wchar_t*>(cwp->lParam);
-    char line[2048];
-    int n = WideCharToMultiByte(CP_UTF8, 0, title, -1, line, sizeof line - 1, nullptr, nullptr);
-    if (n > 0) {
-      line[n - 1] = '\n';
-      if (FILE* f = _wfopen(L"fake-titles.txt", L"ab")) {
-        fwrite(line, 1, n, f);
-        fclose(f);
+  if (code == HC_ACTION && GetClassNameW(m->hwnd, cls, 32)) {
+    if (wcscmp(cls, L"KitForm") == 0) {
+      if (m->message == WM_SETTEXT && m->lParam) note_title(reinterpret_cast<const wchar_t*>(m->lParam));
+    } else if (_wcsnicmp(cls, L"RichEdit", 8) == 0) {
+      switch (m->message) {
+        case WM_SETREDRAW: note("redraw", m->wParam ? 1 : 0, m->hwnd); break;
+        case WM_SETTEXT:
+        case EM_REPLACESEL:
+          note("text", m->lParam ? (long)wcslen(reinterpret_cast<const wchar_t*>(m->lParam)) : 0, m->hwnd);
+          break;
+        case EM_SETTEXTEX: case EM_STREAMIN: note("text", -1, m->hwnd); break;
+        case WM_DESTROY: note("gone", 0, m->hwnd); break;
       }
     }
   }
