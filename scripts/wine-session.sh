@@ -82,6 +82,10 @@ wine_session_start() {
   _ws_base || return 1
   KORVAX_WINE_RUN=$(mktemp -d /tmp/korvax-wine.XXXXXX)
   cp -a "$KORVAX_WINE_BASE" "$KORVAX_WINE_RUN/prefix" || return 1
+  # No window manager runs on the test display, and Wine waits about 2 s for
+  # one as each managed window goes away: the tests' windows are unmanaged.
+  # (Only this copy: the base prefix also serves scripts/run.sh on a desktop.)
+  printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$KORVAX_WINE_RUN/prefix/user.reg"
   export WINEPREFIX=$KORVAX_WINE_RUN/prefix WINEARCH=win32 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export LANG=ru_RU.UTF-8
