@@ -6,7 +6,7 @@
 
 KORVAX_WINE_BASE=${KORVAX_WINE_BASE:-/var/tmp/korvax-wine-base}
 # Bump when the way the base prefix is made changes, so old caches are rebuilt.
-KORVAX_WINE_STAMP="korvax-prefix-3 $(wine --version 2>/dev/null)"
+KORVAX_WINE_STAMP="korvax-prefix-4 $(wine --version 2>/dev/null)"
 
 _ws_log() { echo "wine-session: $*" >&2; }
 
@@ -31,7 +31,10 @@ _ws_fonts() {  # prefix
     [ -e "$f" ] && ln -sf "$f" "$p/drive_c/windows/Fonts/$(basename "$f")"
   done
   local reg=$p/drive_c/korvax-fonts.reg
-  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Courier New"="Liberation Mono"\r\n\r\n' >"$reg"
+  # Wine loads only the bitmap faces of the system's own code page; the
+  # Cyrillic "MS Sans Serif" is registered as well, so that a prefix under
+  # any locale draws the program's captions in the face it asks for.
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Courier New"="Liberation Mono"\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n"MS Sans Serif Cyrillic"="sserifer.fon"\r\n\r\n' >"$reg"
   WINEPREFIX=$p _ws_quiet 120 wine regedit /S 'C:\korvax-fonts.reg' || return 1
   rm -f "$reg"
 }

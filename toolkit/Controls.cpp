@@ -69,7 +69,9 @@ void Control::setFont(const Font& font) {
   lf.lfItalic = font.italic;
   lf.lfUnderline = font.underline;
   lf.lfStrikeOut = font.strikeOut;
-  lf.lfCharSet = DEFAULT_CHARSET;
+  // All our captions are Russian: with the default character set a system
+  // whose code page is not 1251 picks a bitmap face without Cyrillic glyphs.
+  lf.lfCharSet = RUSSIAN_CHARSET;
   lstrcpynW(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
   HFONT made = CreateFontIndirectW(&lf);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);

@@ -3,6 +3,7 @@
 // user can, found again where it was left; its links underlined under the
 // real mouse pointer and handed to the shell, observed through stand-ins for
 // the desktop's openers (tests/gui/openers, first on PATH).
+#include <cmath>
 #include "harness.h"
 
 #include <cstring>
@@ -100,6 +101,30 @@ void click_at(POINT at) {
 // ---- pixels on the screen ------------------------------------------------------
 // Counts the label's pixels in the given colour, as the display shows them
 // (fonts cannot be read from another process, the drawing can).
+// A colour between `bg` and `fg`: what a smoothed glyph edge in `fg` leaves.
+// (Where the system lacks a Cyrillic bitmap face, the face that stands in for
+// it is smoothed; bitmap faces draw only `fg` itself.)
+bool is_blend(DWORD px, COLORREF fg, COLORREF bg) {
+  const int c[3] = {int(px >> 16 & 0xFF), int(px >> 8 & 0xFF), int(px & 0xFF)};
+  const int f[3] = {GetRValue(fg), GetGValue(fg), GetBValue(fg)};
+  const int b[3] = {GetRValue(bg), GetGValue(bg), GetBValue(bg)};
+  double t = -1;
+  for (int k = 0; k < 3; ++k) {
+    if (abs(f[k] - b[k]) < 24) {
+      if (abs(c[k] - b[k]) > 12) return false;
+      continue;
+    }
+    const double tk = double(c[k] - b[k]) / (f[k] - b[k]);
+    if (tk < 0.05 || tk > 1.05) return false;
+    if (t >= 0 && std::fabs(t - tk) > 0.2) return false;
+    t = tk;
+  }
+  return t >= 0;
+}
+
+// Pixels of the label in `fg` or in a blend of it with the button face.
+int ink_pixels_of(HWND w, COLORREF fg);
+
 int pixels_of(HWND w, COLORREF colour) {
   RECT r = window_rect(w);
   const int width = r.right - r.left, height = r.bottom - r.top;
@@ -123,6 +148,32 @@ int pixels_of(HWND w, COLORREF colour) {
   return count;
 }
 
+int ink_pixels_of(HWND w, COLORREF fg) {
+  RECT r = window_rect(w);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const DWORD faceBits = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+  int count = 0;
+  for (int i = 0; i < width * height; ++i) {
+    const DWORD px = static_cast<const DWORD*>(bits)[i] & 0xFFFFFF;
+    if (px != faceBits && is_blend(px, fg, face)) ++count;
+  }
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return count;
+}
+
 // A plain link draws its glyphs in the highlight colour; underlined, a line
 // across its width is added, and nothing in it is drawn in another colour.
 struct LinkLook {
@@ -133,7 +184,7 @@ LinkLook look_of(HWND w) {
   RECT r = window_rect(w);
   const int all = (r.right - r.left) * (r.bottom - r.top);
   LinkLook look;
-  look.ink = pixels_of(w, GetSysColor(COLOR_HIGHLIGHT));
+  look.ink = ink_pixels_of(w, GetSysColor(COLOR_HIGHLIGHT));
   look.other = all - look.ink - pixels_of(w, GetSysColor(COLOR_BTNFACE));
   return look;
 }

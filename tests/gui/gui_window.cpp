@@ -169,7 +169,7 @@ POINT pos_of_char(HWND w, int index) {
 
 TEXTMETRICW metrics_of(const wchar_t* face, int height, const wchar_t* sample, SIZE* extent) {
   HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+  HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICW tm{};
@@ -196,6 +196,10 @@ void test_fonts(const Shell& s) {
     bool looks_bold = abs(ink - bold) < abs(ink - normal);
     ok(looks_bold == (row.kind == DefPush), "%s: %d dark pixels; %d in the normal font, %d in bold",
        kControlNames[row.id], ink, normal, bold);
+    // Cyrillic drawn with a face that lacks it shows as solid bars: far more ink.
+    const int expected = row.kind == DefPush ? bold : normal;
+    ok(abs(ink - expected) * 5 <= expected, "%s: %d dark pixels where its Cyrillic caption leaves %d",
+       kControlNames[row.id], ink, expected);
   }
   for (int id : {edPorog, edFreq}) {
     std::wstring text = text_of(s.control(id));
@@ -228,10 +232,18 @@ std::string color_str(COLORREF c) {
 
 // Text in the toolkit's own text colour, backgrounds in the system colours.
 void test_colours(const Shell& s) {
-  const COLORREF text = RGB(8, 0, 0);
+  // (8,0,0) itself, or where a smoothed face stands in for a missing Cyrillic
+  // bitmap face, its blends with the background: grey with a touch of red.
+  // Black text would leave no such pixels.
   for (int id : {lbContext, lbPorog, chVopr, chRep, edPorog}) {
     ScreenCopy shot(s.control(id));
-    ok(shot.count(text) > 10, "%s: %d pixels in the text colour (8,0,0)", kControlNames[id], shot.count(text));
+    int reddish = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const COLORREF c = shot.pixel(x, y);
+        if (GetGValue(c) == GetBValue(c) && GetGValue(c) < 160 && GetRValue(c) > GetGValue(c)) ++reddish;
+      }
+    ok(reddish > 10, "%s: %d pixels in the text colour (8,0,0) or its blends", kControlNames[id], reddish);
   }
   const COLORREF window = GetSysColor(COLOR_WINDOW), face = GetSysColor(COLOR_BTNFACE);
   struct { int id, x, y; COLORREF want; const char* what; } spots[] = {

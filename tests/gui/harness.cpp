@@ -426,7 +426,7 @@ MessageBoxSeen take_message_box(const Shell& s, DWORD timeout_ms) {
 // ---- fonts ------------------------------------------------------------------
 SIZE caption_extent(const std::wstring& caption, int weight) {
   HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontW(8, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+  HFONT font = CreateFontW(8, 0, 0, 0, weight, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Sans Serif");
   HGDIOBJ old = SelectObject(dc, font);
   RECT r{0, 0, 0, 0};
@@ -645,7 +645,7 @@ int ink_of_caption(const std::wstring& caption, int weight, int w, int h, int in
   HGDIOBJ old = SelectObject(mem, bmp);
   RECT r{0, 0, w, h};
   FillRect(mem, &r, GetSysColorBrush(COLOR_BTNFACE));
-  HFONT font = CreateFontW(8, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+  HFONT font = CreateFontW(8, 0, 0, 0, weight, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Sans Serif");
   HGDIOBJ oldFont = SelectObject(mem, font);
   SetBkMode(mem, TRANSPARENT);
