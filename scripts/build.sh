@@ -13,13 +13,19 @@ run_quiet() {
   rm -f "$log"
 }
 
-build_tree() {  # dir, extra cmake args...
-  local dir=$1; shift
+build_tree() {  # dir, stamp, extra cmake args...
+  local dir=$1 stamp=$2; shift 2
+  # A tree configured with another toolchain keeps its old compilers: start it afresh.
+  if [ -f "$dir/build.ninja" ] && [ "$(cat "$dir/.korvax-stamp" 2>/dev/null)" != "$stamp" ]; then
+    rm -rf "$dir"
+  fi
   if [ ! -f "$dir/build.ninja" ]; then
     run_quiet cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+    echo "$stamp" >"$dir/.korvax-stamp"
   fi
   run_quiet cmake --build "$dir" -j "$jobs"
 }
 
-build_tree build/native
-build_tree build/win -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake"
+toolchain=$PWD/cmake/mingw-i686.cmake
+build_tree build/native native
+build_tree build/win "$(sha1sum <"$toolchain")" -DCMAKE_TOOLCHAIN_FILE="$toolchain"

@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 . scripts/wine-session.sh
 _ws_base   # the Wine prefix with the fonts the program asks for, built once per machine
 prefix=${KORVAX_WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/korvax-gui/wine}
-if [ ! -d "$prefix" ]; then
+# The program keeps nothing in the prefix: a copy made another way is replaced.
+if ! cmp -s "$prefix/.korvax-stamp" "$KORVAX_WINE_BASE/.korvax-stamp"; then
+  rm -rf "$prefix"
   mkdir -p "$(dirname "$prefix")"
   cp -a "$KORVAX_WINE_BASE" "$prefix"
 fi
