@@ -3,6 +3,7 @@
 // with "&Копировать" and read back by the same client; clipboards without
 // text; a clipboard held open by another program; the selection ignored;
 // "О&чистить".
+#include <cstring>
 #include "harness.h"
 
 #include <functional>
@@ -37,7 +38,28 @@ bool run_unix(const std::string& command, const std::wstring& done, DWORD timeou
 
 // Hands the bytes to xclip, which keeps serving them as the X clipboard in
 // the given format until another client takes the clipboard.
+bool open_clipboard();
+
+// A text of the test's own, so that Wine owns the X clipboard; the cases wait
+// for what xclip offers, which is never this.
+void put_placeholder() {
+  static const wchar_t kMark[] = L"(test placeholder)";
+  if (!open_clipboard()) return;
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof kMark);
+  if (block) {
+    memcpy(GlobalLock(block), kMark, sizeof kMark);
+    GlobalUnlock(block);
+    if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
+  }
+  CloseClipboard();
+}
+
+// Wine notices a new X owner of the clipboard by polling, and a new xclip
+// may get the window id of the one before it, so the change can go unseen.
+// Wine takes the clipboard first: losing it to xclip is then an event.
 bool x_put(const std::string& bytes, const char* target) {
+  put_placeholder();
   ok(write_file(kScratch + L"/put.bin", bytes), "scratch file not written");
   return run_unix("xclip -selection clipboard -t " + std::string(target) + " -i " + kUnixScratch +
                       "/put.bin && touch " + kUnixScratch + "/put.done",
@@ -154,9 +176,15 @@ void test_paste_and_copy_through_x(const Shell& s) {
   for (const TextCase& c : cases) {
     ok(set_text(s.control(reText), L"(прежний текст)"), "reText not set");
     select(s, 1, 4);  // a selection is not where the paste goes
-    if (!x_put(u8(c.x_text), "UTF8_STRING")) continue;
-    ok(wait_for_clipboard([&](const ClipboardSeen& seen) { return seen.text && seen.content == c.in_text; }),
-       "%s: Wine did not take the X clipboard: \"%s\"", c.name, shown_bytes(clipboard().content).c_str());
+    // Should Wine still miss the new owner, offering the text again settles
+    // it. The program is not involved in this wait.
+    bool put = false, taken = false;
+    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+      if (!(put = x_put(u8(c.x_text), "UTF8_STRING"))) break;
+      taken = wait_for_clipboard([&](const ClipboardSeen& seen) { return seen.text && seen.content == c.in_text; });
+    }
+    if (!put) continue;
+    ok(taken, "%s: Wine did not take the X clipboard: \"%s\"", c.name, shown_bytes(clipboard().content).c_str());
     click(s, btPaste);
     std::wstring got = text_of(s.control(reText));
     ok(got == c.in_text, "%s: pasted \"%s\", expected \"%s\"", c.name, shown_bytes(got).c_str(),
