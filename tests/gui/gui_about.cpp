@@ -4,6 +4,8 @@
 // real mouse pointer and handed to the shell, observed through stand-ins for
 // the desktop's openers (tests/gui/openers, first on PATH).
 #include <cmath>
+#include <vector>
+#include <algorithm>
 #include "harness.h"
 
 #include <cstring>
@@ -99,8 +101,6 @@ void click_at(POINT at) {
 }
 
 // ---- pixels on the screen ------------------------------------------------------
-// Counts the label's pixels in the given colour, as the display shows them
-// (fonts cannot be read from another process, the drawing can).
 // A colour between `bg` and `fg`: what a smoothed glyph edge in `fg` leaves.
 // (Where the system lacks a Cyrillic bitmap face, the face that stands in for
 // it is smoothed; bitmap faces draw only `fg` itself.)
@@ -122,10 +122,8 @@ bool is_blend(DWORD px, COLORREF fg, COLORREF bg) {
   return t >= 0;
 }
 
-// Pixels of the label in `fg` or in a blend of it with the button face.
-int ink_pixels_of(HWND w, COLORREF fg);
-
-int pixels_of(HWND w, COLORREF colour) {
+// The window's pixels as the display shows them, 0xRRGGBB each.
+std::vector<DWORD> screen_pixels(HWND w) {
   RECT r = window_rect(w);
   const int width = r.right - r.left, height = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
@@ -137,41 +135,31 @@ int pixels_of(HWND w, COLORREF colour) {
   HGDIOBJ old = SelectObject(mem, bmp);
   BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
   GdiFlush();
-  const DWORD want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-  int count = 0;
-  for (int i = 0; i < width * height; ++i)
-    if ((static_cast<const DWORD*>(bits)[i] & 0xFFFFFF) == want) ++count;
+  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + width * height);
+  for (DWORD& px : pixels) px &= 0xFFFFFF;
   SelectObject(mem, old);
   DeleteObject(bmp);
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
-  return count;
+  return pixels;
 }
 
+DWORD bits_of(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// Counts the label's pixels in the given colour, as the display shows them
+// (fonts cannot be read from another process, the drawing can).
+int pixels_of(HWND w, COLORREF colour) {
+  const std::vector<DWORD> pixels = screen_pixels(w);
+  return static_cast<int>(std::count(pixels.begin(), pixels.end(), bits_of(colour)));
+}
+
+// Pixels of the label in `fg` or in a blend of it with the button face.
 int ink_pixels_of(HWND w, COLORREF fg) {
-  RECT r = window_rect(w);
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  const DWORD faceBits = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
-  int count = 0;
-  for (int i = 0; i < width * height; ++i) {
-    const DWORD px = static_cast<const DWORD*>(bits)[i] & 0xFFFFFF;
-    if (px != faceBits && is_blend(px, fg, face)) ++count;
-  }
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return count;
+  const std::vector<DWORD> pixels = screen_pixels(w);
+  return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [&](DWORD px) {
+    return px != bits_of(face) && is_blend(px, fg, face);
+  }));
 }
 
 // A plain link draws its glyphs in the highlight colour; underlined, a line
