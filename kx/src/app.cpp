@@ -23,6 +23,11 @@ namespace {
 
 constexpr std::size_t MaxQuestions = 10;
 
+StageEnded stageEnded = nullptr;
+void Ended(const char* stage) {
+  if (stageEnded) stageEnded(stage);
+}
+
 std::string Number(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.1f", value);
@@ -150,18 +155,24 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
                 const Asker& ask) {
   const Options& o = c.options;
   const Vocabulary v = BuildVocabulary(text, tokens.words, o.frequent);
+  Ended("vocabulary");
   const std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
+  Ended("names");
   const std::vector<bool> checked = CheckedWords(text, tokens.words, v, names);
   const std::vector<Pair> pairs = FindPairs(text, tokens.words, v, checked, {o.context, o.threshold});
+  Ended("pairs");
   AddPairs(out.report, text, tokens, v, pairs);
+  Ended("fragments");
   const std::size_t words = tokens.words.size();
   out.report.Add(Ru("Слов: ") + std::to_string(words) + Ru(", предложений: ") + std::to_string(tokens.sentences) +
                  Ru(", строк: ") + std::to_string(tokens.lines) + Ru("; найдено повторов: ") +
                  std::to_string(pairs.size()) + " (" + Number(1000.0 * pairs.size() / words) + Ru(" на 1000 слов)."));
   AddReadability(out.report, MeasureReadability(tokens, v));
+  Ended("readability");
   if (o.dictionary) {
     out.report.Add(Ru("Словарь текста (") + std::to_string(v.forms.size()) + Ru(" разных слов):"));
     for (const std::string& line : DictionaryLines(v)) out.report.Add(line);
+    Ended("dictionary");
   }
 }
 
@@ -215,8 +226,10 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask) {
     InputEncoding detected = c.options.encoding;
     const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
     input.bytes = std::string();
+    Ended("decode");
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? Ru(" (по тексту)") : "");
     const TokenizedText tokens = Tokenize(text);
+    Ended("tokenise");
     if (tokens.words.empty()) {
       out.report.Add(Ru("В тексте нет ни одного слова: проверять нечего."));
       out.exitCode = NothingToCheck;
@@ -262,6 +275,7 @@ int RunChecker(const std::vector<std::string>& args) {
   Outcome out;
   try {
     Input input = c.options.inputGiven ? ReadInput(c.options.input) : Input{};
+    Ended("read");
     const bool askable = !c.options.automatic && PersonAtConsole();
     out = CheckInput(c, std::move(input), askable ? Asker(AskYesNo) : Asker());
   } catch (const std::bad_alloc&) {
@@ -275,11 +289,15 @@ int RunChecker(const std::vector<std::string>& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return out.exitCode;
   }
-  if (!out.report.WriteCp866(ReportFile)) {
+  const bool written = out.report.WriteCp866(ReportFile);
+  Ended("report");
+  if (!written) {
     std::fputs(ForConsole(Ru("kx: не удалось записать отчет korvax.log\n")).c_str(), stderr);
     return ReportNotWritten;
   }
   return out.exitCode;
 }
+
+void SetStageEnded(StageEnded callback) { stageEnded = callback; }
 
 }  // namespace kx
