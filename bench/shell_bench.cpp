@@ -113,13 +113,18 @@ int main(int argc, char** argv) {
   Shell s(o);
   if (!s.form()) return finish();
   std::vector<double> shell, checker, load;
+  // The text goes in as a user puts it there: copied, then «Вставить».
+  ok(set_clipboard_text(text), "the text not put on the clipboard");
+  std::vector<double> paste;
   for (int r = 0; r < runs; ++r) {
     DWORD_PTR answer = 0;
-    // A pasted novel takes Wine's rich edit a while: a longer wait than set_text's.
-    ok(SendMessageTimeoutW(s.control(reText), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), 0, 600000,
-                           &answer) && answer,
-       "the text not set into reText");
-    // Sent, not posted: the call returns when the click's handler has ended.
+    // Sent, not posted: each call returns when the click's handler has ended.
+    paste.push_back(Seconds([&] {
+      SendMessageTimeoutW(s.control(btPaste), BM_CLICK, 0, 0, 0, 1200000, &answer);
+    }));
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(s.control(reText), WM_GETTEXTLENGTH, 0, 0, 0, 60000, &length);
+    ok(length + 1 >= text.size(), "reText holds %u characters after the paste", (unsigned)length);
     shell.push_back(Seconds([&] {
       SendMessageTimeoutW(s.control(btCheck), BM_CLICK, 0, 0, 0, 1200000, &answer);
     }));
@@ -145,6 +150,7 @@ int main(int argc, char** argv) {
   const double shellTime = Median(shell), checkerTime = Median(checker), loadTime = Median(load);
   std::printf("text: %s, %u characters; report shown: %u lines, %u characters\n", u8(path).c_str(),
               (unsigned)text.size(), (unsigned)std::count(shown.begin(), shown.end(), '\r'), (unsigned)wide.size());
+  std::printf("(the paste of the text: median %.0f ms)\n", Median(paste) * 1e3);
   std::printf("shell, click to \"%s\": median %.0f ms of %d\n", u8(L"Готово.").c_str(), shellTime * 1e3, runs);
   std::printf("kx.exe alone: median %.0f ms; bare rich edit, one EM_SETTEXTEX: median %.0f ms\n", checkerTime * 1e3,
               loadTime * 1e3);

@@ -13,10 +13,12 @@
 #     Windows build against the native one.
 # Not a test: it reads clocks. Exit code 1 when a report differs.
 #
-#   scripts/bench.sh [REFERENCE]
+#   scripts/bench.sh [--reports] [REFERENCE]    (--reports: only compare the reports)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+only_reports=0
+if [ "${1:-}" = --reports ]; then only_reports=1; shift; fi
 ./scripts/build.sh
 
 native=$root/build/native
@@ -37,6 +39,14 @@ mib() { LC_ALL=C awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.2f", b / 10485
 texts=("$shared"/texts/*.txt)
 [ -d data/texts ] && texts+=(data/texts/*.txt)
 
+mkdir -p "$work/big"
+for t in "${texts[@]}"; do
+  "$native/bench/shell_text" "$t" "$work/big/$(basename "$t" .txt).doc" >/dev/null
+done
+novel=$shared/texts/dostoevsky_bratya_karamazovy.txt
+"$native/bench/shell_text" "$novel" "$work/big/53.doc" $((53 * 1000 * 1000)) >/dev/null
+
+if [ $only_reports = 0 ]; then
 section "The whole check and its stages (kx_bench)"
 "$native/bench/kx_bench" 9
 
@@ -47,9 +57,6 @@ mkdir -p "$work/short"
 "$native/bench/process_bench" 51 "$work/short" "$native/kx/kx" KX32_Rep.doc "${switches[@]}"
 
 section "Peak memory against 40 MB + 3x the input, natively"
-mkdir -p "$work/big"
-novel=$shared/texts/dostoevsky_bratya_karamazovy.txt
-"$native/bench/shell_text" "$novel" "$work/big/53.doc" $((53 * 1000 * 1000)) >/dev/null
 "$native/bench/shell_text" "$novel" "$work/big/128.doc" $((128 * 1024 * 1024)) >/dev/null
 memory() {  # folder file
   local line
@@ -61,14 +68,12 @@ memory() {  # folder file
     printf "%-36s %7.2f MB in, %7.0f ms, peak %7.1f MB, bound %7.1f MB: %s\n", name, size, ms, peak, bound,
       peak <= bound ? "within" : "OVER" }'
 }
-for t in "${texts[@]}"; do
-  "$native/bench/shell_text" "$t" "$work/big/$(basename "$t" .txt).doc" >/dev/null
-  memory "$work/big" "$(basename "$t" .txt).doc"
-done
+for t in "${texts[@]}"; do memory "$work/big" "$(basename "$t" .txt).doc"; done
 memory "$work/big" 53.doc
 cp "$work/big/korvax.log" "$work/big/53.native.log"
 memory "$work/big" 128.doc
 cp "$work/big/korvax.log" "$work/big/128.native.log"
+fi
 
 section "Reports against the checker built at $(git log -1 --format='%h %s' "$reference" | cut -c1-70)"
 ref=$root/build/bench-reference/$reference
@@ -108,6 +113,7 @@ done
 compare "53 MB" "$work/big/53.doc" "${switches[@]}"
 compared=$((compared + 1))
 echo "$compared reports compared, $([ $different = 0 ] && echo "all the same" || echo "SOME DIFFERENT")"
+[ $only_reports = 0 ] || exit $different
 
 section "Under Wine: the 32-bit kx.exe and the shell"
 . scripts/wine-session.sh
