@@ -71,15 +71,17 @@ std::string ParametersLine(const Options& o) {
          Ru(" частотных слов, имена ") + Ru(o.names ? "проверяются" : "пропускаются") + ")";
 }
 
-// Bytes that no text holds: a NUL, or control characters in bulk.
+// Bytes that no text holds: a NUL, or control characters in bulk. Counted
+// with comparisons only, which the compiler does many bytes at a time; the
+// input is far below 4 GB, so 32 bits hold the count.
 bool LooksBinary(std::string_view bytes) {
-  std::size_t control = 0;
+  if (bytes.find('\0') != std::string_view::npos) return true;
+  std::uint32_t control = 0;
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == 0) return true;
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A) ++control;
+    control += (c < 0x20) & (c != '\t') & (c != '\n') & (c != '\r') & (c != '\f') & (c != '\v') & (c != 0x1A);
   }
-  return control * 20 > bytes.size();
+  return std::size_t{control} * 20 > bytes.size();
 }
 
 bool Blank(std::string_view bytes) {
