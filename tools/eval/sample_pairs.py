@@ -43,8 +43,8 @@ Definitions used by the figures:
                очень рада", "не пили, но не пили");
   agree        the same line, words, dist, sim and badness in both reports;
                the share is |both| / |either|.
-Words: runs of Cyrillic or Latin letters, hyphenated words whole, case folded,
-ё read as е (the checker's rule).
+Words: runs of Cyrillic or Latin letters, hyphenated words and words with an
+apostrophe whole, case folded, ё read as е (the checker's rule).
 
 Python 3 standard library only.
 """
@@ -74,7 +74,8 @@ SHEET_FIELDS = ["id", "text", "line", "fragment", "verdict", "cause"]
 
 
 def fold(word):
-    return word.lower().replace("ё", "е")
+    # the report writes a typographic apostrophe as '
+    return word.lower().replace("ё", "е").replace("’", "'")
 
 
 # ---------------------------------------------------------------- the report

@@ -87,6 +87,8 @@ class PairInText(unittest.TestCase):
              "Шёл [долго], [долго], долго.", "долго", "долго", 1, 1, False, False),
             ("apostrophe inside a word", "Понимаю, c'est noble, c'est charmant.\n", "1",
              "Понимаю, [c'est] noble, [c'est] charmant.", "c'est", "c'est", 2, 1, False, False),
+            ("typographic apostrophe", "J’ai vu l’ombre, et l’ombre.\n", "1",
+             "J'ai vu [l'ombre], et [l'ombre].", "l'ombre", "l'ombre", 2, 1, False, False),
             ("ё folded", "Ещё раз, ещё раз!\n", "1",
              "Ещё [раз], ещё [раз]!", "раз", "раз", 2, 1, False, True),
         ]
