@@ -6,6 +6,8 @@
 // our stemmer alone against the library as well.
 //
 //   kx_bench [repetitions] [text.txt]
+//   kx_bench --memory KX32_Rep.doc   (one check of a file as the shell wrote
+//                                     it: resident and peak memory by stage)
 #include <libstemmer.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -131,7 +133,36 @@ struct StageTimes {
 
 }  // namespace
 
+// Resident and peak resident memory of this process, in MB (Linux).
+std::pair<double, double> ResidentMegabytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return {0, 0};
+  char line[256];
+  long resident = 0, peak = 0;
+  while (std::fgets(line, sizeof line, status)) {
+    std::sscanf(line, "VmRSS: %ld", &resident);
+    std::sscanf(line, "VmHWM: %ld", &peak);
+  }
+  std::fclose(status);
+  return {resident / 1024.0, peak / 1024.0};
+}
+
+void PrintStageMemory(const char* stage) {
+  const auto [resident, peak] = ResidentMegabytes();
+  std::printf("  %-12s resident %8.1f MB, peak so far %8.1f MB\n", stage, resident, peak);
+}
+
+// Where a large check holds its memory: one check, a line at each stage's end.
+int StageMemory(const std::string& path) {
+  const std::uintmax_t bytes = fs::file_size(path);
+  std::printf("%s: %.1f MB; bound 40 MB + 3x the input = %.1f MB\n", path.c_str(), bytes / 1048576.0,
+              40 + 3 * bytes / 1048576.0);
+  kx::SetStageEnded(PrintStageMemory);
+  return kx::RunChecker({path, "-l9", "-s600", "-c50", "-a", "-rn"});
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--memory") return StageMemory(argv[2]);
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   const std::string path = argc > 2 ? argv[2] : KORVAX_SHARED_DATA "/texts/dostoevsky_bratya_karamazovy.txt";
   const kx::Input source = kx::ReadInput(path);

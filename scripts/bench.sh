@@ -73,6 +73,8 @@ memory "$work/big" 53.doc
 cp "$work/big/korvax.log" "$work/big/53.native.log"
 memory "$work/big" 128.doc
 cp "$work/big/korvax.log" "$work/big/128.native.log"
+echo "where the memory of the 53 MB check goes:"
+(cd "$work/big" && "$native/bench/kx_bench" --memory 53.doc)
 fi
 
 section "Reports against the checker built at $(git log -1 --format='%h %s' "$reference" | cut -c1-70)"
