@@ -22,6 +22,7 @@ namespace kx {
 namespace {
 
 constexpr std::size_t MaxQuestions = 10;
+static_assert(MaxInputBytes < (std::size_t{1} << 28), "the length of a Word holds that of the longest word");
 
 StageEnded stageEnded = nullptr;
 void Ended(const char* stage) {
@@ -227,7 +228,7 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask) {
   } else {
     InputEncoding detected = c.options.encoding;
     const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
-    input.bytes = std::string();
+    std::string().swap(input.bytes);  // let go of the bytes: assigning an empty string keeps their buffer
     Ended("decode");
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? Ru(" (по тексту)") : "");
     const TokenizedText tokens = Tokenize(text);
