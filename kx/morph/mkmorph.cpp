@@ -150,9 +150,11 @@ int main(int argc, char** argv) {
       if (it == index.end()) Fail("suppletive word not in the dictionary: " + w);
       ids.push_back(it->second);
     }
-    for (std::size_t k = 1; k < ids.size(); ++k) families.push_back({ids[k], ids[0]});
+    for (std::size_t k = 0; k < ids.size(); ++k) families.push_back({ids[k], ids[0]});  // the head too
   }
   std::sort(families.begin(), families.end());
+  for (std::size_t k = 1; k < families.size(); ++k)
+    if (families[k].first == families[k - 1].first) Fail("a word in two suppletive lines: " + texts[families[k].first]);
 
   std::string records, text;
   for (const std::string& word : texts) {

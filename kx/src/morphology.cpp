@@ -145,14 +145,16 @@ std::uint32_t Morphology::Find(std::string_view folded) const {
   return NotFound;
 }
 
-std::uint32_t Morphology::Family(std::uint32_t id) const {
+std::uint32_t Morphology::Family(std::uint32_t id, bool* listed) const {
+  *listed = false;
   std::uint32_t lo = 0, hi = familyCount_;
   while (lo < hi) {
     const std::uint32_t mid = (lo + hi) / 2;
     const std::uint32_t member = U32(families_ + std::size_t{mid} * 8);
     if (member == id) {
       const std::uint32_t head = U32(families_ + std::size_t{mid} * 8 + 4);
-      return head < recordCount_ ? head : id;
+      *listed = head < recordCount_;
+      return *listed ? head : id;
     }
     if (member < id) lo = mid + 1;
     else hi = mid;
@@ -179,8 +181,10 @@ void Morphology::Add(std::uint32_t id, Lemma* out, std::size_t& n) const {
     if (out[k].id == id) return;
   if (n == MaxLemmas) return;
   const std::uint32_t flags = Flags(id);
-  out[n++] = {id, Family(id), (flags & morph::ProperEntry) != 0, (flags & morph::CommonEntry) != 0,
-              (flags & morph::ClassBits) == 0, Guess(id)};
+  bool listed = false;
+  const std::uint32_t family = Family(id, &listed);
+  out[n++] = {id, family, (flags & morph::ProperEntry) != 0, (flags & morph::CommonEntry) != 0,
+              (flags & morph::ClassBits) == 0 && !listed, Guess(id)};
 }
 
 const Morphology::RuleRange* Morphology::Ending(std::string_view add) const {
@@ -224,9 +228,10 @@ std::vector<Lemma> Morphology::Analyse(std::string_view folded) const {
   return std::vector<Lemma>(lemmas, lemmas + Analyse(folded, lemmas));
 }
 
+std::string_view ShippedTable() { return std::string_view(data::MorphologyTable, data::MorphologyTableSize); }
+
 const Morphology& ShippedMorphology() {
-  static const Morphology shipped =
-      Morphology::FromTable(std::string_view(data::MorphologyTable, data::MorphologyTableSize));
+  static const Morphology shipped = Morphology::FromTable(ShippedTable());
   return shipped;
 }
 

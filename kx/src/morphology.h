@@ -35,7 +35,7 @@ struct Lemma {
   // The dictionary lists the word alone, without suffix classes: an
   // unchanging word («вдруг», «мачете») or a form of another lemma that the
   // classes do not make («денег», «людей», «сожму»). Either way its lemma is
-  // only known when a family names it (денег -> деньги).
+  // not known; a word of a family is not bare (денег -> деньги).
   bool bare = false;
   PartOfSpeech partOfSpeech = PartOfSpeech::Unknown;
 };
@@ -70,7 +70,7 @@ class Morphology {
   struct RuleRange { std::uint32_t hash, begin, end; };  // rules adding one ending
 
   std::uint32_t Flags(std::uint32_t id) const;
-  std::uint32_t Family(std::uint32_t id) const;
+  std::uint32_t Family(std::uint32_t id, bool* listed) const;
   PartOfSpeech Guess(std::uint32_t id) const;
   void Add(std::uint32_t id, Lemma* out, std::size_t& n) const;
   const RuleRange* Ending(std::string_view add) const;
@@ -87,7 +87,8 @@ class Morphology {
   std::string problem_;
 };
 
-// The dictionary built into the checker, loaded on first use.
+// The dictionary built into the checker, loaded on first use; its bytes.
 const Morphology& ShippedMorphology();
+std::string_view ShippedTable();
 
 }  // namespace kx

@@ -62,7 +62,7 @@ void AddLemmas(Vocabulary& v, Form& f, const Morphology& morphology) {
     f.suppletive = f.suppletive || listed;
     // A bare entry may be a form of a lemma the dictionary does not name
     // («сожму»): such a form is matched by its stem, as an unknown one.
-    if (found[k].bare && !listed) continue;
+    if (found[k].bare) continue;
     const auto end = f.families.begin() + f.familyCount;
     if (f.familyCount < Form::MaxFamilies && std::find(f.families.begin(), end, found[k].family) == end)
       f.families[f.familyCount++] = found[k].family;
