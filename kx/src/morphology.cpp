@@ -206,18 +206,19 @@ std::size_t Morphology::Analyse(std::string_view word, Lemma* out) const {
     const RuleRange* range = Ending(word.substr(word.size() - k));
     if (!range) continue;
     const std::string_view stem = word.substr(0, word.size() - k);
-    std::string_view lastStrip;
-    std::uint32_t id = NotFound, flags = 0;
-    for (std::uint32_t r = range->begin; r < range->end; ++r) {
-      const Rule& rule = rules_[r];
-      if (r == range->begin || rule.strip != lastStrip) {
-        lastStrip = rule.strip;
-        base.assign(stem);
-        base += rule.strip;
-        id = Find(base);
-        flags = id == NotFound ? 0 : Flags(id);
-      }
-      if (id != NotFound && (flags & rule.classBit) && ConditionHolds(rule.condition, base)) Add(id, out, n);
+    // Rules of one ending come grouped by what they strip: one dictionary
+    // word to look up per group, then the conditions of the rules whose
+    // class it has.
+    for (std::uint32_t r = range->begin; r < range->end;) {
+      const std::string_view strip = rules_[r].strip;
+      base.assign(stem);
+      base += strip;
+      const std::uint32_t id = Find(base);
+      const std::uint32_t flags = id == NotFound ? 0 : Flags(id);
+      bool found = false;
+      for (; r < range->end && rules_[r].strip == strip; ++r)
+        found = found || ((flags & rules_[r].classBit) && ConditionHolds(rules_[r].condition, base));
+      if (found) Add(id, out, n);
     }
   }
   return n;

@@ -101,6 +101,14 @@ struct Case {
   std::vector<std::string> args = Defaults;
 };
 
+template <std::size_t N>
+void ExpectPairs(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PairWords(CheckText(c.text, c.args)), c.pairs);
+  }
+}
+
 TEST(Morphology, PairsOfOneLemma) {
   const Case cases[] = {
       {"the stemmer cut система and систему apart", "Система работает. Мы чиним систему.", {"система/систему"}},
@@ -121,10 +129,7 @@ TEST(Morphology, PairsOfOneLemma) {
       {"short words still match only in the same form", "Дом стоял, а в доме жили.", {}},
       {"a word missing from the dictionary keeps its stem", "Глокая куздра кудрячит куздру.", {"куздра/куздру"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(PairWords(CheckText(c.text, c.args)), c.pairs);
-  }
+  ExpectPairs(cases);
 }
 
 TEST(Morphology, CapitalsMarkNamesOnlyWhereTheDictionaryAllows) {
@@ -138,10 +143,7 @@ TEST(Morphology, CapitalsMarkNamesOnlyWhereTheDictionaryAllows) {
       {"and with -p", "Поехал в Москву, потом из Москвы домой.", {"москву/москвы"}, {"-p", "-a"}},
       {"a name missing from the dictionary", "Вчера Каштанка бегала, и Каштанка лаяла.", {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(PairWords(CheckText(c.text, c.args)), c.pairs);
-  }
+  ExpectPairs(cases);
 }
 
 // A table that does not load says why in the report; pairs come from stems.
