@@ -71,7 +71,8 @@ Morphology Morphology::FromTable(std::string_view table) {
   const std::uint32_t ruleCount = U32(p + 24), ruleBytes = U32(p + 28), families = U32(p + 32);
   const std::uint64_t need = morph::HeaderBytes + std::uint64_t{records} * morph::RecordBytes +
                              std::uint64_t{slots} * 4 + textBytes + ruleBytes + std::uint64_t{families} * 8;
-  if (need != table.size() || slots == 0 || (slots & (slots - 1)) != 0 || slots < records)
+  if (need != table.size() || slots == 0 || (slots & (slots - 1)) != 0 || slots < records ||
+      records >= morph::IndexMask)
     return fail("поврежден (размеры не сходятся)");
   if (morph::Checksum(table.substr(morph::HeaderBytes)) != U32(p + 36)) return fail("поврежден (контрольная сумма)");
 
@@ -136,11 +137,13 @@ std::string_view Morphology::LemmaText(std::uint32_t id) const {
 
 std::uint32_t Morphology::Find(std::string_view folded) const {
   if (!Loaded() || folded.empty()) return NotFound;
-  const std::uint32_t mask = slotCount_ - 1;
-  for (std::uint32_t s = morph::Hash(folded) & mask, probes = 0; probes < slotCount_; s = (s + 1) & mask, ++probes) {
+  const std::uint32_t mask = slotCount_ - 1, hash = morph::Hash(folded), tag = morph::Tag(hash);
+  for (std::uint32_t s = hash & mask, probes = 0; probes < slotCount_; s = (s + 1) & mask, ++probes) {
     const std::uint32_t slot = U32(slots_ + std::size_t{s} * 4);
-    if (slot == 0 || slot > recordCount_) return NotFound;
-    if (LemmaText(slot - 1) == folded) return slot - 1;
+    if (slot == 0) return NotFound;
+    const std::uint32_t index = slot & morph::IndexMask;
+    if (index == 0 || index > recordCount_) return NotFound;
+    if ((slot >> morph::IndexBits) == tag && LemmaText(index - 1) == folded) return index - 1;
   }
   return NotFound;
 }

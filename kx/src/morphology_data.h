@@ -8,7 +8,9 @@
 //            textBytes, ruleCount, ruleBytes, familyCount,
 //            checksum (of all that follows)
 //   records  recordCount x { offset:24 | length:8, flags }   sorted by text
-//   slots    slotCount x (record index + 1, 0 for empty)     open addressing
+//   slots    slotCount x (tag << IndexBits | record index + 1; 0 for empty)
+//            open addressing; the tag is the hash's top bits, so that a probe
+//            that misses seldom reads a record
 //   text     the records' texts, one after another
 //   rules    ruleCount x { flag u8, stripLen u8, addLen u8, condLen u8,
 //            strip, add, condition }                         hunspell's SFX
@@ -23,9 +25,12 @@
 namespace kx::morph {
 
 inline constexpr char Magic[8] = {'K', 'X', 'M', 'O', 'R', 'P', 'H', '\0'};
-inline constexpr std::uint32_t FormatVersion = 1;
+inline constexpr std::uint32_t FormatVersion = 2;
 inline constexpr std::size_t HeaderBytes = 8 + 8 * 4;
 inline constexpr std::size_t RecordBytes = 8;
+inline constexpr unsigned IndexBits = 18;  // at most 2^18 - 1 records, and as many slots or more
+inline constexpr std::uint32_t IndexMask = (1u << IndexBits) - 1;
+inline constexpr std::uint32_t Tag(std::uint32_t hash) { return hash >> IndexBits; }
 
 inline constexpr std::uint32_t ClassBits = 0x03FFFFFFu;  // A..Z
 inline constexpr std::uint32_t CommonEntry = 1u << 30;   // written in lower case in the dictionary
