@@ -73,10 +73,13 @@ int DistinctFormSimilarity(const Form& a, const Form& b) {
   if (shared == 1 && (a.suppletive || b.suppletive)) return SameLemmaSimilarity;
   if (a.text.size() <= ShortWordLength || b.text.size() <= ShortWordLength) return 0;
   if (a.stem == b.stem) {
-    // Forms of one lemma, or ones the dictionary does not know. Where it
-    // knows both and gives them no lemma in common, they are two words of
-    // one root (работать/работающий, оказать/оказаться): the root tier.
-    return !known || shared > 0 ? SameStemSimilarity : RootSimilarityHigh;
+    // Forms of one lemma, or ones the dictionary does not know, or a verb
+    // and its participle (выбрать/выбранный: the dictionary lists
+    // participles apart, a reader hears one verb). Where it knows both and
+    // gives them no lemma in common otherwise, they are two words of one
+    // root (учить/учиться, банк/банка): the root tier.
+    const bool verbAndParticiple = (a.verb && b.participle) || (a.participle && b.verb);
+    return !known || shared > 0 || verbAndParticiple ? SameStemSimilarity : RootSimilarityHigh;
   }
   if (known) {
     // One lemma in common is the same word, whatever the stemmer says
