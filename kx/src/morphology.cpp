@@ -99,18 +99,27 @@ Morphology Morphology::FromTable(std::string_view table) {
   m.families_ = at;
   m.familyCount_ = families;
 
-  // The rules come sorted by ending; one range per ending, found by hash.
-  std::size_t size = 16;
-  while (size < m.rules_.size() * 2) size <<= 1;
-  m.endings_.assign(size, RuleRange{0, 0, 0});
+  // The rules come sorted by ending, then by what they strip: groups of one
+  // strip, and one range of groups per ending, found by hash.
   for (std::uint32_t begin = 0; begin < m.rules_.size();) {
+    std::uint32_t end = begin, classes = 0;
+    for (; end < m.rules_.size() && m.rules_[end].add == m.rules_[begin].add && m.rules_[end].strip == m.rules_[begin].strip; ++end)
+      classes |= m.rules_[end].classBit;
+    m.groups_.push_back({m.rules_[begin].strip, classes, begin, end});
+    begin = end;
+  }
+  std::size_t size = 16;
+  while (size < m.groups_.size() * 2) size <<= 1;
+  m.endings_.assign(size, RuleRange{0, 0, 0});
+  for (std::uint32_t begin = 0; begin < m.groups_.size();) {
+    const std::string_view add = m.rules_[m.groups_[begin].begin].add;
     std::uint32_t end = begin;
-    while (end < m.rules_.size() && m.rules_[end].add == m.rules_[begin].add) ++end;
-    const std::uint32_t h = morph::Hash(m.rules_[begin].add);
+    while (end < m.groups_.size() && m.rules_[m.groups_[end].begin].add == add) ++end;
+    const std::uint32_t h = morph::Hash(add);
     std::size_t s = h & (size - 1);
     while (m.endings_[s].end != 0) s = (s + 1) & (size - 1);
     m.endings_[s] = {h, begin, end};
-    m.longestEnding_ = std::max(m.longestEnding_, m.rules_[begin].add.size());
+    m.longestEnding_ = std::max(m.longestEnding_, add.size());
     begin = end;
   }
   // Classes whose rules change a verb's or an adjective's ending.
@@ -136,14 +145,23 @@ std::string_view Morphology::LemmaText(std::uint32_t id) const {
 }
 
 std::uint32_t Morphology::Find(std::string_view folded) const {
-  if (!Loaded() || folded.empty()) return NotFound;
-  const std::uint32_t mask = slotCount_ - 1, hash = morph::Hash(folded), tag = morph::Tag(hash);
+  return FindJoined(folded, morph::HashMore(morph::HashStart, folded), {});
+}
+
+std::uint32_t Morphology::FindJoined(std::string_view stem, std::uint32_t stemHash, std::string_view strip) const {
+  const std::size_t length = stem.size() + strip.size();
+  if (!Loaded() || length == 0) return NotFound;
+  const std::uint32_t hash = morph::HashEnd(morph::HashMore(stemHash, strip)), tag = morph::Tag(hash);
+  const std::uint32_t mask = slotCount_ - 1;
   for (std::uint32_t s = hash & mask, probes = 0; probes < slotCount_; s = (s + 1) & mask, ++probes) {
     const std::uint32_t slot = U32(slots_ + std::size_t{s} * 4);
     if (slot == 0) return NotFound;
     const std::uint32_t index = slot & morph::IndexMask;
     if (index == 0 || index > recordCount_) return NotFound;
-    if ((slot >> morph::IndexBits) == tag && LemmaText(index - 1) == folded) return index - 1;
+    if ((slot >> morph::IndexBits) != tag) continue;
+    const std::string_view text = LemmaText(index - 1);
+    if (text.size() == length && text.compare(0, stem.size(), stem) == 0 && text.substr(stem.size()) == strip)
+      return index - 1;
   }
   return NotFound;
 }
@@ -196,32 +214,39 @@ const Morphology::RuleRange* Morphology::Ending(std::string_view add) const {
   for (std::size_t s = h & mask;; s = (s + 1) & mask) {
     const RuleRange& r = endings_[s];
     if (r.end == 0) return nullptr;
-    if (r.hash == h && rules_[r.begin].add == add) return &r;
+    if (r.hash == h && rules_[groups_[r.begin].begin].add == add) return &r;
   }
 }
 
 std::size_t Morphology::Analyse(std::string_view word, Lemma* out) const {
   std::size_t n = 0;
   if (!Loaded() || word.empty() || word.size() > 255) return 0;
-  if (const std::uint32_t id = Find(word); id != NotFound) Add(id, out, n);
+  // The hash state of each beginning of the word, to go on from with what a
+  // rule stripped.
+  std::uint32_t prefix[256];
+  prefix[0] = morph::HashStart;
+  for (std::size_t i = 0; i < word.size(); ++i) prefix[i + 1] = morph::HashMore(prefix[i], word.substr(i, 1));
+  if (const std::uint32_t id = FindJoined(word, prefix[word.size()], {}); id != NotFound) Add(id, out, n);
   std::string base;
   for (std::size_t k = 0; k <= longestEnding_ && k < word.size(); ++k) {
     const RuleRange* range = Ending(word.substr(word.size() - k));
     if (!range) continue;
     const std::string_view stem = word.substr(0, word.size() - k);
-    // Rules of one ending come grouped by what they strip: one dictionary
-    // word to look up per group, then the conditions of the rules whose
-    // class it has.
-    for (std::uint32_t r = range->begin; r < range->end;) {
-      const std::string_view strip = rules_[r].strip;
+    // One dictionary word to look up per group of rules that strip the same
+    // letters; the rules' conditions only when it has one of their classes.
+    for (std::uint32_t g = range->begin; g < range->end; ++g) {
+      const Group& group = groups_[g];
+      const std::uint32_t id = FindJoined(stem, prefix[stem.size()], group.strip);
+      if (id == NotFound) continue;
+      const std::uint32_t flags = Flags(id);
+      if (!(flags & group.classes)) continue;
       base.assign(stem);
-      base += strip;
-      const std::uint32_t id = Find(base);
-      const std::uint32_t flags = id == NotFound ? 0 : Flags(id);
-      bool found = false;
-      for (; r < range->end && rules_[r].strip == strip; ++r)
-        found = found || ((flags & rules_[r].classBit) && ConditionHolds(rules_[r].condition, base));
-      if (found) Add(id, out, n);
+      base += group.strip;
+      for (std::uint32_t r = group.begin; r < group.end; ++r)
+        if ((flags & rules_[r].classBit) && ConditionHolds(rules_[r].condition, base)) {
+          Add(id, out, n);
+          break;
+        }
     }
   }
   return n;

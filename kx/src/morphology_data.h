@@ -41,11 +41,15 @@ inline constexpr std::uint32_t ClassBit(char flag) {
 }
 
 // One hash for the generator and the reader: the slots are laid out by it.
-inline std::uint32_t Hash(std::string_view s) {
-  std::uint32_t h = 2166136261u;
+// FNV-1a, in two steps so that the reader can hash a word's beginning once
+// and go on from there with each ending it tries.
+inline constexpr std::uint32_t HashStart = 2166136261u;
+inline std::uint32_t HashMore(std::uint32_t h, std::string_view s) {
   for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h ^ (h >> 15);
+  return h;
 }
+inline std::uint32_t HashEnd(std::uint32_t h) { return h ^ (h >> 15); }
+inline std::uint32_t Hash(std::string_view s) { return HashEnd(HashMore(HashStart, s)); }
 
 // A checksum of the data past the header, so that a damaged table is told
 // from a good one before it is used: eight bytes a step, since the checker
