@@ -64,8 +64,9 @@ bool CheckerInCurrentDirectory() {
 std::optional<std::string> RunCheck(MainForm& m) {
   kit::Form& form = *m.form;
   form.setText(TitleSaving);
-  DeleteFileW(L"korvax.log");  // a missing old report is no error
-  if (!WriteWholeFile(InputFileName, WinToDos(m.reText->text()) + "\r\n")) {
+  // A missing old report is no error.
+  DeleteFileW(reinterpret_cast<const wchar_t*>(text::Utf16From1251(contract::ReportFile).c_str()));
+  if (!WriteWholeFile(contract::InputFile, WinToDos(m.reText->text()) + "\r\n")) {
     form.setText(TitleWriteFailed);
     return std::string(TitleWriteFailed) + WriteFailedHint;
   }
@@ -85,7 +86,7 @@ std::optional<std::string> RunCheck(MainForm& m) {
 
   form.setText(TitleLoading);
   // Read before the text area is touched: without a report the user's text stays.
-  const std::optional<std::string> report = ReadWholeFile(ReportFileName);
+  const std::optional<std::string> report = ReadWholeFile(contract::ReportFile);
   if (!report) {
     form.setText(TitleNoReport);
     return std::string(TitleNoReport) + NoReportHint;
@@ -116,7 +117,7 @@ void MainForm::btCheckClick(kit::Control&) {
 
 std::uint32_t ExecAndWait(std::string_view commandLine, std::uint16_t showWindow) {
   if (commandLine.size() > MaxCommandLine) return ExecFailed;
-  const std::u16string wide = Utf16From1251(commandLine);
+  const std::u16string wide = text::Utf16From1251(commandLine);
   wchar_t buffer[MaxCommandLine + 1] = {};
   std::copy(wide.begin(), wide.end(), buffer);
 

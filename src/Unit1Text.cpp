@@ -5,10 +5,10 @@
 #include "Unit1.h"
 
 // A clipboard without text, or one that cannot be opened, empties reText.
-void MainForm::btPasteClick(kit::Control&) { reText->setText(Cp1251FromUtf16(ClipboardText(app.handle()))); }
+void MainForm::btPasteClick(kit::Control&) { reText->setText(text::Cp1251FromUtf16(ClipboardText(app.handle()))); }
 
 // An empty reText leaves the clipboard empty, not as it was.
-void MainForm::btCopyClick(kit::Control&) { PlaceOnClipboard(app.handle(), Utf16From1251(reText->text())); }
+void MainForm::btCopyClick(kit::Control&) { PlaceOnClipboard(app.handle(), text::Utf16From1251(reText->text())); }
 
 // The start-up hint goes with the rest and does not come back.
 void MainForm::btClearClick(kit::Control&) { reText->clear(); }

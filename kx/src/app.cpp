@@ -7,6 +7,7 @@
 #include <iostream>
 #include <new>
 
+#include "KxContract.h"
 #include "console.h"
 #include "dictionary.h"
 #include "fragment.h"
@@ -128,8 +129,15 @@ void AddPairs(Report& report, const std::string& text, const TokenizedText& toke
     detail += v.forms[v.tokenForm[p.first]].text;
     detail += '/';
     detail += v.forms[v.tokenForm[p.second]].text;
-    report.AddDetail(detail + " dist = " + std::to_string(p.distance) + " line " + std::to_string(a.line) +
-                     " sim = " + std::to_string(p.similarity) + " badness = " + std::to_string(p.badness));
+    detail += contract::DistLabel;
+    detail += std::to_string(p.distance);
+    detail += contract::LineLabel;
+    detail += std::to_string(a.line);
+    detail += contract::SimLabel;
+    detail += std::to_string(p.similarity);
+    detail += contract::BadnessLabel;
+    detail += std::to_string(p.badness);
+    report.AddDetail(std::move(detail));
   }
   if (pairs.empty()) report.Add(Ru("Повторов не найдено: при этих параметрах тавтологий нет."));
 }
@@ -275,7 +283,7 @@ int RunChecker(const std::vector<std::string>& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return out.exitCode;
   }
-  if (!out.report.WriteCp866(ReportFile)) {
+  if (!out.report.WriteCp866(contract::ReportFile)) {
     std::fputs(ForConsole(Ru("kx: не удалось записать отчет korvax.log\n")).c_str(), stderr);
     return ReportNotWritten;
   }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "DosWin.h"
+#include "Cp866.h"
 #include "text1251.h"
 
 #ifdef _WIN32
@@ -26,7 +26,7 @@ bool PersonAtConsole() {
 
 std::string ForConsole(const std::string& text) {
 #ifdef _WIN32
-  return WinToDos(text);
+  return text::Recode(text, text::Win1251To866);
 #else
   return Cp1251ToUtf8(text);
 #endif

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "DosWin.h"
+#include "Cp866.h"
 #include "fragment.h"
 #include "text1251.h"
 
@@ -26,12 +26,6 @@ void Report::AddDetail(std::string line) {
   lines_.push_back(std::move(line));
 }
 
-std::string Report::Cp866() const {
-  std::string out;
-  for (const std::string& line : lines_) out += WinToDos(line) + "\r\n";
-  return out;
-}
-
 std::string Report::Utf8() const {
   std::string out;
   for (const std::string& line : lines_) out += Cp1251ToUtf8(line) + "\n";
@@ -43,7 +37,7 @@ bool Report::WriteCp866(const std::string& path) const {
   if (!file) return false;
   bool written = true;
   for (const std::string& line : lines_) {
-    const std::string bytes = WinToDos(line) + "\r\n";
+    const std::string bytes = text::Recode(line, text::Win1251To866) + "\r\n";
     written = written && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   }
   return std::fclose(file) == 0 && written;

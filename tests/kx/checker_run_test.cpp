@@ -108,10 +108,10 @@ TEST_F(InFreshFolder, EveryBadInputGivesAClearLineAWellFormedReportAndAnExitCode
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove("KX32_Rep.doc");
-    fs::remove(ReportFileName);
+    fs::remove(contract::ReportFile);
     if (c.file) Write(c.file, c.bytes);
     EXPECT_EQ(kx::RunChecker(c.args), c.exitCode);
-    const std::vector<std::string> lines = WellFormedLines(Read(ReportFileName));
+    const std::vector<std::string> lines = WellFormedLines(Read(contract::ReportFile));
     ASSERT_GE(lines.size(), 5u);
     EXPECT_NE(kx::Cp1251ToUtf8(DosToWin(lines[4])).find(c.message), std::string::npos)
         << kx::Cp1251ToUtf8(DosToWin(lines[4]));
@@ -125,7 +125,7 @@ TEST_F(InFreshFolder, TheShellShowsASummaryBeforeEachDetailAndNoFalseDetails) {
         WinToDos(kx::Ru("Он сказал: «x dist = 1 line 2». Старая лошадь тянула телегу, и лошади было тяжело…\r\n"
                         "Кошка спала, кошка ела — и снова кошка.\r\n")));
   ASSERT_EQ(kx::RunChecker({"KX32_Rep.doc", "-l9", "-s600", "-c50", "-a", "-rn"}), kx::Checked);
-  const std::string report = Read(ReportFileName);
+  const std::string report = Read(contract::ReportFile);
   const std::vector<std::string> lines = WellFormedLines(report);
 
   const std::vector<std::string> brief = ReportLines(report, false);
@@ -164,7 +164,7 @@ TEST_F(InFreshFolder, AFiftyMegabyteTextIsChecked) {
   Write("KX32_Rep.doc", text);
   text = {};
   EXPECT_EQ(kx::RunChecker({"KX32_Rep.doc", "-l9", "-s600", "-c50", "-a", "-rn"}), kx::Checked);
-  const std::string report = Read(ReportFileName);
+  const std::string report = Read(contract::ReportFile);
   EXPECT_NE(report.find(WinToDos(kx::Ru("Удобочитаемость:"))), std::string::npos);
 }
 
@@ -175,7 +175,7 @@ TEST_F(InFreshFolder, TheTerminalFormGoesToStandardOutputAndLeavesNoFile) {
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Стр. 1: [Кошка] спала, [кошка] ела."), std::string::npos) << out;
   EXPECT_NE(out.find("кодировка UTF-8"), std::string::npos);
-  EXPECT_FALSE(fs::exists(ReportFileName));
+  EXPECT_FALSE(fs::exists(contract::ReportFile));
 }
 
 }  // namespace

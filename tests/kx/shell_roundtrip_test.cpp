@@ -33,7 +33,7 @@ std::string ReadFile(const std::string& path) {
 std::u16string Utf16FromUtf8(std::string_view utf8) {
   std::u16string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    long cp = kx::NextUtf8CodePoint(utf8, i);
+    long cp = text::NextUtf8CodePoint(utf8, i);
     if (cp < 0) cp = 0xFFFD;
     if (cp > 0xFFFF) {
       cp -= 0x10000;
@@ -54,7 +54,7 @@ std::string AsShellWritesIt(const std::string& utf8) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
-  return WinToDos(Cp1251FromUtf16(Utf16FromUtf8(crlf))) + "\r\n";
+  return WinToDos(text::Cp1251FromUtf16(Utf16FromUtf8(crlf))) + "\r\n";
 }
 
 // The folded words of each line.
