@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include "KxContract.h"
+#include "Unit2.h"
+
 namespace {
 
 using kit::ControlArgs;
@@ -51,9 +54,9 @@ void BuildBottomPanel(MainForm& m, kit::Form& form) {
   m.btAbout = &form.add<kit::Button>(ButtonAt(p, IdAbout, "&О программе", 216, 8));
   m.btDefault = &form.add<kit::Button>(ButtonAt(p, IdDefault, "По &умолчанию", 320, 8));
 
-  m.edContext = &form.add<kit::Edit>(At(p, IdEditContext, "9", 16, 56, EditWidth, EditHeight));
-  m.edPorog = &form.add<kit::Edit>(At(p, IdEditPorog, "600", 16, 96, EditWidth, EditHeight));
-  m.edFreq = &form.add<kit::Edit>(At(p, IdEditFreq, "50", 16, 136, EditWidth, EditHeight));
+  m.edContext = &form.add<kit::Edit>(At(p, IdEditContext, contract::DefaultContextText, 16, 56, EditWidth, EditHeight));
+  m.edPorog = &form.add<kit::Edit>(At(p, IdEditPorog, contract::DefaultThresholdText, 16, 96, EditWidth, EditHeight));
+  m.edFreq = &form.add<kit::Edit>(At(p, IdEditFreq, contract::DefaultFrequentText, 16, 136, EditWidth, EditHeight));
 
   m.chVopr = &form.add<kit::CheckBox>(At(p, IdVopr, "&Задавать вопросы", 208, 56));
   m.chNames = &form.add<kit::CheckBox>(At(p, IdNames, "Учитывать &имена", 208, 76));
@@ -115,4 +118,8 @@ MainForm& BuildMainForm(kit::Application& app) {
   app.setMinimiseForm(form);
   m.LoadSettings();
   return m;
+}
+
+void MainForm::btAboutClick(kit::Control&) {
+  if (about && about->form) app.runModal(*about->form);
 }

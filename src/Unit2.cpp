@@ -1,4 +1,4 @@
-// The About window, built once at start-up and shown modally by btAboutClick.
+// The About window, built once at start-up and shown modally by btAboutClick (Unit1).
 #include "Unit2.h"
 
 #include <shellapi.h>
@@ -6,9 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "Unit1.h"
-
-AboutForm* TheAboutForm = nullptr;
 
 namespace {
 
@@ -85,16 +82,7 @@ AboutForm& BuildAboutForm(kit::Application& app) {
   // window's final outer size; it is centred this once only.
   form.setFixedSize();
   form.centre();
-  TheAboutForm = &a;
   return a;
-}
-
-AboutForm::~AboutForm() {
-  if (TheAboutForm == this) TheAboutForm = nullptr;
-}
-
-void MainForm::btAboutClick(kit::Control&) {
-  if (TheAboutForm && TheAboutForm->form) app.runModal(*TheAboutForm->form);
 }
 
 void AboutForm::btOkClick(kit::Control&) { form->requestClose(); }

@@ -6,8 +6,6 @@
 
 class AboutForm final : public kit::Object {
  public:
-  ~AboutForm() override;
-
   kit::Form* form = nullptr;
   kit::TextLabel* lbTitle = nullptr;
   kit::TextLabel* lbPurpose = nullptr;
@@ -28,9 +26,6 @@ class AboutForm final : public kit::Object {
   void SiteLinkClick(kit::Control& sender);
   void MailLinkClick(kit::Control& sender);
 };
-
-// The one About window of the run, while it exists; btAboutClick shows it.
-extern AboutForm* TheAboutForm;
 
 // Builds the About window hidden, centred on the screen, with its events
 // bound; the form owns the returned object.
