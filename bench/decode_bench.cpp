@@ -16,6 +16,8 @@
 #include "decode_utf8.h"
 #include "tokenizer.h"
 
+using korvax::WinToDos;
+
 namespace {
 
 template <class Fn>

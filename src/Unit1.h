@@ -9,6 +9,8 @@
 #include "RichEdit.h"
 #include "SettingsFile.h"
 
+namespace korvax {
+
 class AboutForm;
 
 class MainForm final : public kit::Object {
@@ -69,3 +71,5 @@ MainForm& BuildMainForm(kit::Application& app);
 // could not be started (also for a command line longer than MaxCommandLine,
 // which is never cut).
 std::uint32_t ExecAndWait(std::string_view commandLine, std::uint16_t showWindow);
+
+}  // namespace korvax

@@ -11,21 +11,25 @@
 #include "DosWin.h"
 #include "Unit1.h"
 
+using namespace text::literals;
+
+namespace korvax {
+
 namespace {
 
-constexpr char TitleSaving[] = "Сохранение...";
-constexpr char TitleRunning[] = "Обработка...";
-constexpr char TitleLoading[] = "Загрузка...";
-constexpr char TitleDone[] = "Готово.";
-constexpr char TitleStartFailed[] = "Проблема запуска программы kx.exe";
-constexpr char NoCheckerHere[] = "\r\rФайл kx.exe не найден.\r\rПопробуйте переустановить программу.";
+constexpr const char* TitleSaving = "Сохранение..."_1251;
+constexpr const char* TitleRunning = "Обработка..."_1251;
+constexpr const char* TitleLoading = "Загрузка..."_1251;
+constexpr const char* TitleDone = "Готово."_1251;
+constexpr const char* TitleStartFailed = "Проблема запуска программы kx.exe"_1251;
+constexpr const char* NoCheckerHere = "\r\rФайл kx.exe не найден.\r\rПопробуйте переустановить программу."_1251;
 // Our own failures: the user's text stays where it is.
-constexpr char TitleWriteFailed[] = "Ошибка записи файла KX32_Rep.doc";
-constexpr char WriteFailedHint[] = "\r\rПроверьте, можно ли записывать файлы в текущую папку.";
-constexpr char TitleNoReport[] = "Нет отчёта korvax.log";
-constexpr char NoReportHint[] = "\r\rПрограмма kx.exe не оставила отчёт или его нельзя прочитать. Текст не изменён.";
-constexpr char TitleTooLong[] = "Слишком длинная командная строка";
-constexpr char TooLongHint[] = "\r\rКомандная строка программы kx.exe длиннее 512 знаков. Сократите значения параметров.";
+constexpr const char* TitleWriteFailed = "Ошибка записи файла KX32_Rep.doc"_1251;
+constexpr const char* WriteFailedHint = "\r\rПроверьте, можно ли записывать файлы в текущую папку."_1251;
+constexpr const char* TitleNoReport = "Нет отчёта korvax.log"_1251;
+constexpr const char* NoReportHint = "\r\rПрограмма kx.exe не оставила отчёт или его нельзя прочитать. Текст не изменён."_1251;
+constexpr const char* TitleTooLong = "Слишком длинная командная строка"_1251;
+constexpr const char* TooLongHint = "\r\rКомандная строка программы kx.exe длиннее 512 знаков. Сократите значения параметров."_1251;
 
 // The busy cursor while the command runs; the one before it afterwards.
 class BusyCursor {
@@ -137,3 +141,5 @@ std::uint32_t ExecAndWait(std::string_view commandLine, std::uint16_t showWindow
   CloseHandle(process.hThread);
   return exitCode;
 }
+
+}  // namespace korvax

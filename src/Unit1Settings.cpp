@@ -6,6 +6,8 @@
 #include "SettingsFile.h"
 #include "Unit1.h"
 
+namespace korvax {
+
 namespace {
 
 // The keys bear the names of their controls; this order is the order of
@@ -66,3 +68,5 @@ void MainForm::btDefaultClick(kit::Control&) {
   for (const EditSetting& s : EditSettings) (this->*s.box)->setText(s.fallback);
   for (const CheckSetting& s : CheckSettings) (this->*s.box)->setChecked(false);
 }
+
+}  // namespace korvax

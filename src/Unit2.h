@@ -4,6 +4,8 @@
 #include "Application.h"
 #include "TextLabel.h"
 
+namespace korvax {
+
 class AboutForm final : public kit::Object {
  public:
   kit::Form* form = nullptr;
@@ -30,3 +32,5 @@ class AboutForm final : public kit::Object {
 // Builds the About window hidden, centred on the screen, with its events
 // bound; the form owns the returned object.
 AboutForm& BuildAboutForm(kit::Application& app);
+
+}  // namespace korvax

@@ -4,12 +4,14 @@
 
 #include "Cp866.h"
 #include "fragment.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
 
+using namespace text::literals;
+
 void Report::SetHeader(const std::string& input, const std::string& parameters) {
-  lines_[0] = Ru("kx 1.0 - проверка текста на тавтологии и удобочитаемость");
+  lines_[0] = "kx 1.0 - проверка текста на тавтологии и удобочитаемость"_1251;
   lines_[1] = WithoutDetailLabel(ReportSafe(input));
   lines_[2] = WithoutDetailLabel(ReportSafe(parameters));
   lines_[3] = std::string(60, '-');
@@ -28,7 +30,7 @@ void Report::AddDetail(std::string line) {
 
 std::string Report::Utf8() const {
   std::string out;
-  for (const std::string& line : lines_) out += Cp1251ToUtf8(line) + "\n";
+  for (const std::string& line : lines_) out += text::Cp1251ToUtf8(line) + "\n";
   return out;
 }
 

@@ -1,22 +1,26 @@
 #include "CheckCommand.h"
 
+#include "Cp1251.h"
 #include "DosWin.h"
+
+using namespace text::literals;
+
+namespace korvax {
 
 namespace {
 
 constexpr char EndOfFileMark = '\x1A';
 
-// The labels of a detail line and their Russian (1251 bytes), in the order
-// they are put in: " Расст. = ", " Стр. ", " Похож. = ", " Плох. = ".
+// The labels of a detail line and their Russian, in the order they are put in.
 struct Label {
   std::string_view english;
   std::string_view russian;
 };
 constexpr Label Labels[] = {
-    {contract::DistLabel, " \xD0\xE0\xF1\xF1\xF2. = "},
-    {contract::LineLabel, " \xD1\xF2\xF0. "},
-    {contract::SimLabel, " \xCF\xEE\xF5\xEE\xE6. = "},
-    {contract::BadnessLabel, " \xCF\xEB\xEE\xF5. = "},
+    {contract::DistLabel, " Расст. = "_1251},
+    {contract::LineLabel, " Стр. "_1251},
+    {contract::SimLabel, " Похож. = "_1251},
+    {contract::BadnessLabel, " Плох. = "_1251},
 };
 
 // Splits the report into its lines: a line ends at LF, and the DOS end of
@@ -81,3 +85,5 @@ std::vector<std::string> ReportLines(std::string_view report, bool detailed) {
   }
   return lines;
 }
+
+}  // namespace korvax

@@ -9,6 +9,8 @@
 
 #include "KxContract.h"
 
+namespace korvax {
+
 // What ExecAndWait returns when the checker could not be started.
 using contract::ExecFailed;
 // The longest command line the launcher takes, without the terminating zero.
@@ -37,3 +39,5 @@ std::vector<std::string> ReportLines(std::string_view report, bool detailed);
 // A detail line with the first occurrence of each of its four labels put
 // into Russian.
 std::string TranslateDetailLine(std::string_view line);
+
+}  // namespace korvax

@@ -6,5 +6,9 @@
 #include <string>
 #include <string_view>
 
+namespace korvax {
+
 std::string WinToDos(std::string_view s);
 std::string DosToWin(std::string_view s);
+
+}  // namespace korvax

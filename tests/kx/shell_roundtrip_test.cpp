@@ -18,8 +18,9 @@
 #include "decode.h"
 #include "decode_cp866.h"
 #include "decode_utf8.h"
-#include "text1251.h"
 #include "tokenizer.h"
+
+using korvax::WinToDos;
 
 namespace {
 
@@ -93,7 +94,7 @@ struct Agreement {
 
 std::string Joined(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
   std::string s;
-  for (std::size_t k = from; k < std::min(to, words.size()); ++k) s += kx::Cp1251ToUtf8(words[k]) + " ";
+  for (std::size_t k = from; k < std::min(to, words.size()); ++k) s += text::Cp1251ToUtf8(words[k]) + " ";
   return s;
 }
 
