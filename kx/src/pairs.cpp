@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "similarity.h"
@@ -21,7 +22,10 @@ bool RomanNumeral(std::string_view word) {
 // «время от времени», «с глазу на глаз». The first word's form and the
 // beginning of the second's, at most two words apart.
 bool FixedPair(const Form& a, const Form& b, int distance) {
-  static const std::pair<std::string, std::string> Expressions[] = {
+  struct Expression {
+    std::string_view first, second;
+  };
+  static constexpr Expression Expressions[] = {
       {"друг"_1251, "друг"_1251},     {"конце"_1251, "концов"_1251}, {"время"_1251, "времени"_1251},
       {"глазу"_1251, "глаз"_1251},    {"рука"_1251, "руку"_1251},    {"шаг"_1251, "шагом"_1251},
       {"день"_1251, "днем"_1251},     {"дня"_1251, "день"_1251},     {"час"_1251, "часу"_1251},
