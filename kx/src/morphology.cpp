@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "morphology_data.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace data {
 extern const char MorphologyTable[];
@@ -20,8 +22,17 @@ std::uint32_t U32(const unsigned char* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+// A verb's and an adjective's lemma endings.
+constexpr std::string_view VerbEndings[] = {"ть"_1251, "ти"_1251, "чь"_1251, "ться"_1251, "тись"_1251, "чься"_1251};
+constexpr std::string_view AdjectiveEndings[] = {"ый"_1251, "ий"_1251, "ой"_1251};
+
 bool EndsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+template <std::size_t N>
+bool EndsInAny(std::string_view s, const std::string_view (&ends)[N]) {
+  return std::any_of(std::begin(ends), std::end(ends), [s](std::string_view e) { return EndsWith(s, e); });
 }
 
 // hunspell's condition on the end of the dictionary word: letters, `.` for
@@ -59,7 +70,8 @@ Morphology Morphology::FromTable(std::string_view table) {
   Morphology m;
   const auto fail = [&m](const char* what) {
     m = Morphology();
-    m.problem_ = Ru("Словарь словоформ ") + Ru(what) + Ru(": повторы ищутся только по основам слов.");
+    m.problem_ = std::string("Словарь словоформ "_1251) + text::Utf8To1251(what) +
+                 ": повторы ищутся только по основам слов."_1251;
     return m;
   };
   if (table.empty()) return fail("не найден");
@@ -123,13 +135,9 @@ Morphology Morphology::FromTable(std::string_view table) {
     begin = end;
   }
   // Classes whose rules change a verb's or an adjective's ending.
-  static const std::string VerbEndings[] = {Ru("ть"), Ru("ти"), Ru("чь"), Ru("ться"), Ru("тись"), Ru("чься")};
-  static const std::string AdjectiveEndings[] = {Ru("ый"), Ru("ий"), Ru("ой")};
   for (const Rule& r : m.rules_) {
-    for (const std::string& e : VerbEndings)
-      if (EndsWith(r.strip, e)) m.verbClasses_ |= r.classBit;
-    for (const std::string& e : AdjectiveEndings)
-      if (EndsWith(r.strip, e)) m.adjectiveClasses_ |= r.classBit;
+    if (EndsInAny(r.strip, VerbEndings)) m.verbClasses_ |= r.classBit;
+    if (EndsInAny(r.strip, AdjectiveEndings)) m.adjectiveClasses_ |= r.classBit;
   }
   return m;
 }
@@ -186,12 +194,7 @@ std::uint32_t Morphology::Family(std::uint32_t id, bool* listed) const {
 PartOfSpeech Morphology::Guess(std::uint32_t id) const {
   const std::uint32_t classes = Flags(id) & morph::ClassBits;
   const std::string_view text = LemmaText(id);
-  static const std::string Verb[] = {Ru("ть"), Ru("ти"), Ru("чь"), Ru("ться"), Ru("тись"), Ru("чься")};
-  static const std::string Adjective[] = {Ru("ый"), Ru("ий"), Ru("ой")};
-  const auto endsIn = [&text](const std::string* ends, std::size_t n) {
-    return std::any_of(ends, ends + n, [&text](const std::string& e) { return EndsWith(text, e); });
-  };
-  const bool verbEnding = endsIn(Verb, std::size(Verb)), adjectiveEnding = endsIn(Adjective, std::size(Adjective));
+  const bool verbEnding = EndsInAny(text, VerbEndings), adjectiveEnding = EndsInAny(text, AdjectiveEndings);
   if (verbEnding && (classes == 0 || (classes & verbClasses_))) return PartOfSpeech::Verb;
   if (adjectiveEnding && (classes & adjectiveClasses_)) return PartOfSpeech::Adjective;
   return classes != 0 ? PartOfSpeech::Noun : PartOfSpeech::Unchanging;

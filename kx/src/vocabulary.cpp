@@ -52,7 +52,7 @@ std::size_t StemLength(const Form& f) {
 // An adjective's lemma with a participle's suffix: делающий, сделавший,
 // выбранный, забытый, любимый.
 bool ParticipleLemma(std::string_view lemma) {
-  static const std::string Suffixes[] = {Ru("щий"), Ru("вший"), Ru("ший"), Ru("нный"), Ru("тый"), Ru("мый")};
+  static const std::string Suffixes[] = {"щий"_1251, "вший"_1251, "ший"_1251, "нный"_1251, "тый"_1251, "мый"_1251};
   for (const std::string& s : Suffixes)
     if (lemma.size() > s.size() + 2 && lemma.compare(lemma.size() - s.size(), s.size(), s) == 0) return true;
   return false;

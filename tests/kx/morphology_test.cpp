@@ -8,13 +8,13 @@
 #include "check_fixture.h"
 #include "morphology.h"
 #include "similarity.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace {
 
 kx::Form Known(const char* utf8, std::uint32_t stem, std::vector<std::uint32_t> families) {
   kx::Form f;
-  f.text = kx::Ru(utf8);
+  f.text = text::Utf8To1251(utf8);
   f.stem = stem;
   f.stemLength = static_cast<std::uint32_t>(f.text.size());
   f.cyrillic = true;
@@ -44,22 +44,22 @@ const std::vector<std::string> Defaults = {"-l9", "-s600", "-c50", "-a"};
 std::vector<std::string> LemmaTexts(const std::string& utf8) {
   const kx::Morphology& m = kx::ShippedMorphology();
   std::vector<std::string> texts;
-  for (const kx::Lemma& l : m.Analyse(kx::Ru(utf8))) texts.push_back(kx::Cp1251ToUtf8(m.LemmaText(l.id)));
+  for (const kx::Lemma& l : m.Analyse(text::Utf8To1251(utf8))) texts.push_back(text::Cp1251ToUtf8(m.LemmaText(l.id)));
   return texts;
 }
 
 std::string FamilyOf(const std::string& utf8) {
   const kx::Morphology& m = kx::ShippedMorphology();
-  const std::vector<kx::Lemma> lemmas = m.Analyse(kx::Ru(utf8));
-  return lemmas.size() == 1 ? kx::Cp1251ToUtf8(m.LemmaText(lemmas[0].family)) : "?";
+  const std::vector<kx::Lemma> lemmas = m.Analyse(text::Utf8To1251(utf8));
+  return lemmas.size() == 1 ? text::Cp1251ToUtf8(m.LemmaText(lemmas[0].family)) : "?";
 }
 
 TEST(Morphology, TheShippedDictionaryLoads) {
   const kx::Morphology& m = kx::ShippedMorphology();
-  ASSERT_TRUE(m.Loaded()) << kx::Cp1251ToUtf8(m.Problem());
+  ASSERT_TRUE(m.Loaded()) << text::Cp1251ToUtf8(m.Problem());
   EXPECT_GT(m.LemmaCount(), 100000u);
-  EXPECT_EQ(kx::Cp1251ToUtf8(m.LemmaText(m.Find(kx::Ru("кошка")))), "кошка");
-  EXPECT_EQ(m.Find(kx::Ru("куздра")), kx::Morphology::NotFound);
+  EXPECT_EQ(text::Cp1251ToUtf8(m.LemmaText(m.Find(text::Utf8To1251("кошка")))), "кошка");
+  EXPECT_EQ(m.Find(text::Utf8To1251("куздра")), kx::Morphology::NotFound);
 }
 
 TEST(Morphology, FormsGetTheirLemmas) {
@@ -88,7 +88,7 @@ TEST(Morphology, PartOfSpeechIsACoarseGuess) {
       {"сетью", kx::PartOfSpeech::Noun},      {"вдруг", kx::PartOfSpeech::Unchanging},
   };
   for (const auto& [form, pos] : cases) {
-    const std::vector<kx::Lemma> lemmas = m.Analyse(kx::Ru(form));
+    const std::vector<kx::Lemma> lemmas = m.Analyse(text::Utf8To1251(form));
     ASSERT_EQ(lemmas.size(), 1u) << form;
     EXPECT_EQ(lemmas[0].partOfSpeech, pos) << form;
   }
@@ -171,12 +171,12 @@ TEST(Morphology, ABrokenTableIsReportedAndTheCheckGoesOnWithStems) {
   };
   kx::Input input;
   input.read = true;
-  input.bytes = kx::Ru("Система работает. Старая лошадь, и лошади тяжело.");
+  input.bytes = text::Utf8To1251("Система работает. Старая лошадь, и лошади тяжело.");
   for (const Broken& b : cases) {
     SCOPED_TRACE(b.name);
     const kx::Morphology m = kx::Morphology::FromTable(b.bytes);
     EXPECT_FALSE(m.Loaded());
-    EXPECT_TRUE(m.Analyse(kx::Ru("кошка")).empty());
+    EXPECT_TRUE(m.Analyse(text::Utf8To1251("кошка")).empty());
     const kx::Outcome out = kx::CheckInput(kx::ParseCommandLine({"t", "-e1251", "-a"}), input, {}, m);
     EXPECT_EQ(out.exitCode, kx::Checked);
     const std::vector<std::string> body = kx_test::Body(out);
