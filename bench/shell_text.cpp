@@ -11,7 +11,7 @@
 #include "DosWin.h"
 #include "app.h"
 #include "report.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shell_text: cannot read %s\n", argv[1]);
     return 1;
   }
-  std::string text = WinToDos(kx::Utf8To1251(source.bytes));
+  std::string text = korvax::WinToDos(text::Utf8To1251(source.bytes));
   if (text.empty() || text.back() != '\n') text += "\r\n";
   const std::size_t wanted = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : text.size();
   std::string out;

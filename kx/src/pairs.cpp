@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "similarity.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -19,14 +22,17 @@ bool RomanNumeral(std::string_view word) {
 // «время от времени», «с глазу на глаз». The first word's form and the
 // beginning of the second's, at most two words apart.
 bool FixedPair(const Form& a, const Form& b, int distance) {
-  static const std::pair<std::string, std::string> Expressions[] = {
-      {Ru("друг"), Ru("друг")},     {Ru("конце"), Ru("концов")}, {Ru("время"), Ru("времени")},
-      {Ru("глазу"), Ru("глаз")},    {Ru("рука"), Ru("руку")},    {Ru("шаг"), Ru("шагом")},
-      {Ru("день"), Ru("днем")},     {Ru("дня"), Ru("день")},     {Ru("час"), Ru("часу")},
-      {Ru("год"), Ru("году")},      {Ru("слово"), Ru("слово")},  {Ru("лицом"), Ru("лицу")},
-      {Ru("бок"), Ru("бок")},       {Ru("веки"), Ru("век")},     {Ru("веку"), Ru("век")},       {Ru("нос"), Ru("носу")},     {Ru("один"), Ru("одн")},
-      {Ru("одного"), Ru("одн")},    {Ru("одной"), Ru("одн")},    {Ru("одна"), Ru("одн")},
-      {Ru("одно"), Ru("одн")},      {Ru("одни"), Ru("одн")},     {Ru("одним"), Ru("одн")},
+  struct Expression {
+    std::string_view first, second;
+  };
+  static constexpr Expression Expressions[] = {
+      {"друг"_1251, "друг"_1251},     {"конце"_1251, "концов"_1251}, {"время"_1251, "времени"_1251},
+      {"глазу"_1251, "глаз"_1251},    {"рука"_1251, "руку"_1251},    {"шаг"_1251, "шагом"_1251},
+      {"день"_1251, "днем"_1251},     {"дня"_1251, "день"_1251},     {"час"_1251, "часу"_1251},
+      {"год"_1251, "году"_1251},      {"слово"_1251, "слово"_1251},  {"лицом"_1251, "лицу"_1251},
+      {"бок"_1251, "бок"_1251},       {"веки"_1251, "век"_1251},     {"веку"_1251, "век"_1251},       {"нос"_1251, "носу"_1251},     {"один"_1251, "одн"_1251},
+      {"одного"_1251, "одн"_1251},    {"одной"_1251, "одн"_1251},    {"одна"_1251, "одн"_1251},
+      {"одно"_1251, "одн"_1251},      {"одни"_1251, "одн"_1251},     {"одним"_1251, "одн"_1251},
   };
   if (distance > 2) return false;
   for (const auto& [first, second] : Expressions)
@@ -48,7 +54,7 @@ bool EmphasisGap(std::string_view between) {
 }
 
 bool Emphasis(std::string_view text, const std::vector<Word>& words, std::size_t i, std::size_t j) {
-  static const std::string And = Ru("и");
+  static const std::string And = "и"_1251;
   const std::size_t gapBegin = words[i].begin + words[i].length;
   if (j == i + 1) return EmphasisGap(text.substr(gapBegin, words[j].begin - gapBegin));
   if (j != i + 2) return false;
@@ -101,16 +107,21 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
   // only on a likely pair: most neighbours share neither form, stem nor first
   // letters. A word left out has a record that is like no other.
   constexpr std::uint32_t Unchecked = 0xFFFFFFFFu;
+  // rootless: short, or not Cyrillic; families: a bit for each lemma family.
   struct Quick {
-    std::uint32_t form, stem, head;
-    bool rootless;  // short, or not Cyrillic
+    std::uint32_t form, stem, head, families;
+    bool rootless;
   };
   std::vector<Quick> quick(v.forms.size());
-  for (std::size_t f = 0; f < v.forms.size(); ++f)
-    quick[f] = {static_cast<std::uint32_t>(f), v.forms[f].stem, v.forms[f].head,
-                !v.forms[f].cyrillic || v.forms[f].text.size() <= ShortWordLength};
+  for (std::size_t f = 0; f < v.forms.size(); ++f) {
+    const Form& form = v.forms[f];
+    std::uint32_t families = 0;
+    for (std::size_t k = 0; k < form.familyCount; ++k) families |= 1u << (form.families[k] & 31);
+    quick[f] = {static_cast<std::uint32_t>(f), form.stem, form.head, families,
+                !form.cyrillic || form.text.size() <= ShortWordLength};
+  }
   const auto record = [&](std::size_t i) {
-    return checked[i] ? quick[v.tokenForm[i]] : Quick{Unchecked, Unchecked, 0, true};
+    return checked[i] ? quick[v.tokenForm[i]] : Quick{Unchecked, Unchecked, 0, 0, true};
   };
 
   std::vector<Pair> pairs;
@@ -127,7 +138,9 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
     for (std::size_t i = j, slot = at; i-- > from;) {
       slot = slot == 0 ? ring - 1 : slot - 1;
       const Quick& qi = recent[slot];
-      if (!((qi.form == fj) | (qi.stem == qj.stem) | ((qi.head == qj.head) & !(qi.rootless | qj.rootless)))) continue;
+      if (!((qi.form == fj) | (qi.stem == qj.stem) | ((qi.families & qj.families) != 0) |
+            ((qi.head == qj.head) & !(qi.rootless | qj.rootless))))
+        continue;
       const std::uint32_t fi = qi.form;
       const Form& earlier = v.forms[fi];
       const Form& later = v.forms[fj];

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -24,10 +26,10 @@ bool Alternate(unsigned char a, unsigned char b) {
 // The longest verbal or nominal prefix that `part` begins with.
 std::size_t PrefixLength(std::string_view part) {
   static const std::string Prefixes[] = {
-      Ru("пере"), Ru("пред"), Ru("пре"), Ru("при"), Ru("про"), Ru("под"), Ru("над"), Ru("раз"),
-      Ru("рас"), Ru("без"), Ru("бес"), Ru("воз"), Ru("вос"), Ru("вз"), Ru("вы"), Ru("за"),
-      Ru("на"), Ru("по"), Ru("от"), Ru("об"), Ru("до"), Ru("из"), Ru("ис"), Ru("со"),
-      Ru("съ"), Ru("из"), Ru("недо"), Ru("не"), Ru("ни"), Ru("у"), Ru("о"), Ru("в"), Ru("с")};
+      "пере"_1251, "пред"_1251, "пре"_1251, "при"_1251, "про"_1251, "под"_1251, "над"_1251, "раз"_1251,
+      "рас"_1251, "без"_1251, "бес"_1251, "воз"_1251, "вос"_1251, "вз"_1251, "вы"_1251, "за"_1251,
+      "на"_1251, "по"_1251, "от"_1251, "об"_1251, "до"_1251, "из"_1251, "ис"_1251, "со"_1251,
+      "съ"_1251, "из"_1251, "недо"_1251, "не"_1251, "ни"_1251, "у"_1251, "о"_1251, "в"_1251, "с"_1251};
   std::size_t best = 0;
   for (const std::string& p : Prefixes)
     if (part.size() >= p.size() && part.substr(0, p.size()) == p) best = std::max(best, p.size());
@@ -55,9 +57,39 @@ int Similarity(const Form& a, const Form& b) {
   return a.text == b.text ? SameFormSimilarity : DistinctFormSimilarity(a, b);
 }
 
+namespace {
+
+int SharedFamilies(const Form& a, const Form& b) {
+  int shared = 0;
+  for (std::size_t i = 0; i < a.familyCount; ++i)
+    for (std::size_t k = 0; k < b.familyCount; ++k) shared += a.families[i] == b.families[k];
+  return shared;
+}
+
+}  // namespace
+
 int DistinctFormSimilarity(const Form& a, const Form& b) {
+  const bool known = a.familyCount != 0 && b.familyCount != 0;
+  const int shared = known ? SharedFamilies(a, b) : 0;
+  // Suppletive lemmas are listed one by one, short forms too (шел/идти).
+  if (shared == 1 && (a.suppletive || b.suppletive)) return SameLemmaSimilarity;
   if (a.text.size() <= ShortWordLength || b.text.size() <= ShortWordLength) return 0;
-  if (a.stem == b.stem) return SameStemSimilarity;
+  if (a.stem == b.stem) {
+    // Forms of one lemma, or ones the dictionary does not know, or a verb
+    // and its participle (выбрать/выбранный: the dictionary lists
+    // participles apart, a reader hears one verb). Where it knows both and
+    // gives them no lemma in common otherwise, they are two words of one
+    // root (учить/учиться, банк/банка): the root tier.
+    const bool verbAndParticiple = (a.verb && b.participle) || (a.participle && b.verb);
+    return !known || shared > 0 || verbAndParticiple ? SameStemSimilarity : RootSimilarityHigh;
+  }
+  if (known) {
+    // One lemma in common is the same word, whatever the stemmer says
+    // (кошка/кошек). Two forms that may each be either of two lemmas
+    // (поцелую/поцелуем: поцелуй or поцеловать) make no pair from the
+    // ambiguity alone: only a root joins them.
+    if (shared == 1) return SameLemmaSimilarity;
+  }
   if (!a.cyrillic || !b.cyrillic || a.head != b.head) return 0;
   return RootSimilarity(std::string_view(a.text).substr(0, a.stemLength),
                         std::string_view(b.text).substr(0, b.stemLength));
