@@ -9,6 +9,7 @@
 
 #include "console.h"
 #include "dictionary.h"
+#include "document.h"
 #include "fragment.h"
 #include "names.h"
 #include "pairs.h"
@@ -216,7 +217,7 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask) {
     const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
     input.bytes = std::string();
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? Ru(" (по тексту)") : "");
-    const TokenizedText tokens = Tokenize(text);
+    const TokenizedText tokens = Tokenize(text, ReadStructure(text));
     if (tokens.words.empty()) {
       out.report.Add(Ru("В тексте нет ни одного слова: проверять нечего."));
       out.exitCode = NothingToCheck;

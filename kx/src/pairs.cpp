@@ -109,12 +109,14 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
 
   std::vector<Pair> pairs;
   const std::size_t context = static_cast<std::size_t>(std::max(settings.context, 1));
+  std::size_t blockStart = 0;  // the first word of the later word's block: no pair reaches past it
   for (std::size_t j = 1; j < words.size(); ++j) {
+    if (words[j].block != words[j - 1].block) blockStart = j;
     const std::uint32_t fj = live[j];
     if (fj == Unchecked) continue;
     const Quick qj = quick[fj];
     Pair best;
-    const std::size_t from = j > context ? j - context : 0;
+    const std::size_t from = std::max(j > context ? j - context : 0, blockStart);
     for (std::size_t i = j; i-- > from;) {
       const std::uint32_t fi = live[i];
       if (fi == Unchecked) continue;

@@ -1,0 +1,380 @@
+#include "document.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "text_letters.h"
+
+namespace kx {
+namespace {
+
+using text::IsDigit;
+using text::IsLetter;
+using text::IsLower;
+using text::IsUpper;
+
+constexpr unsigned char kBullet = 0x95, kMiddleDot = 0xB7, kEnDash = 0x96, kEmDash = 0x97, kEllipsis = 0x85;
+
+bool IsLatin(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool IsAlnum(unsigned char c) { return IsLetter(c) || IsDigit(c); }
+bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0 || c == '\f' || c == '\v'; }
+bool IsDash(unsigned char c) { return c == '-' || c == kEnDash || c == kEmDash; }
+// Marks that may close a word or a sentence: they do not count as its last character.
+bool IsClosingMark(unsigned char c) {
+  return c == ')' || c == ']' || c == '"' || c == '\'' || c == 0xBB || c == 0x94 || c == 0x93 || c == 0x92;
+}
+bool IsOpeningMark(unsigned char c) {
+  return c == '(' || c == '[' || c == '"' || c == '\'' || c == 0xAB || c == 0x84 || c == 0x93 || c == 0x91;
+}
+bool IsSentenceEnd(unsigned char c) { return c == '.' || c == '!' || c == '?' || c == kEllipsis; }
+
+enum class LineKind : std::uint8_t { Blank, Prose, Heading, Item, Table, Code };
+
+struct Line {
+  std::uint32_t text = 0, end = 0;  // its content, without the spaces around it
+  std::uint32_t body = 0;           // past a list marker, else `text`
+  std::uint32_t indent = 0;         // bytes of spaces before its content
+  LineKind kind = LineKind::Prose;
+  bool marker = false;              // a list marker starts it
+  bool codeLike = false;            // code by its look, or wholly within a C comment
+  bool table = false;               // cells split by tabs or '|'
+  bool headingLike = false;         // short, unpunctuated, capitalised; or in capitals
+  unsigned char first = 0;          // first letter or digit of the body
+  unsigned char last = 0;           // last character, closing marks aside
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text)
+      : s_(reinterpret_cast<const unsigned char*>(text.data())), n_(text.size()) {}
+  Document Run();
+
+ private:
+  unsigned char At(std::size_t i) const { return i < n_ ? s_[i] : 0; }
+  void SplitLines();
+  void Describe(Line& line, std::size_t begin);
+  std::size_t Marker(std::size_t b, std::size_t e) const;
+  bool LooksLikeCode(std::size_t b, std::size_t e) const;
+  bool LooksLikeHeading(const Line& line) const;
+  void Classify();
+  void InertChunk(std::size_t b, std::size_t e);
+  void InertSpans(const Line& line);
+  void AddInert(std::size_t b, std::size_t e);
+  void AddBlock(std::size_t begin, BlockKind kind) {
+    doc_.blocks.push_back({static_cast<std::uint32_t>(begin), kind});
+  }
+
+  const unsigned char* s_;
+  std::size_t n_;
+  std::vector<Line> lines_;
+  std::vector<bool> inComment_;  // by line: the line begins inside a C comment
+  Document doc_;
+};
+
+// "• ", "· ", "* ", "- ", "– ", "— ", "-- ", "1. ", "12) ", "а) ", "b) ": where
+// the item's text begins, or b when the line has no marker.
+std::size_t Reader::Marker(std::size_t b, std::size_t e) const {
+  std::size_t i = b;
+  const unsigned char c = At(i);
+  if (c == kBullet || c == kMiddleDot || c == '*' || IsDash(c)) {
+    ++i;
+    if (c == '-' && At(i) == '-') ++i;
+  } else if (IsDigit(c)) {
+    while (i < e && i - b < 3 && IsDigit(At(i))) ++i;
+    if (At(i) != '.' && At(i) != ')') return b;
+    ++i;
+  } else if (IsLetter(c) && !IsUpper(c) && At(i + 1) == ')') {
+    i += 2;
+  } else {
+    return b;
+  }
+  if (i >= e || !IsBlankByte(At(i))) return b;
+  while (i < e && IsBlankByte(At(i))) ++i;
+  return i < e ? i : b;
+}
+
+// Program text by its look: preprocessor lines and shell prompts, operators
+// no prose uses, a call ending its statement; a line of Latin letters with
+// programming marks in it.
+bool Reader::LooksLikeCode(std::size_t b, std::size_t e) const {
+  const std::string_view line(reinterpret_cast<const char*>(s_ + b), e - b);
+  for (std::string_view start : {"#include", "#define", "#if", "#endif", "#else", "#pragma", "#!/", "//"})
+    if (line.substr(0, start.size()) == start) return true;
+  if ((line[0] == '$' || line[0] == '#') && line.size() > 2 && line[1] == ' ' &&
+      (IsLatin(At(b + 2)) || At(b + 2) == '/' || At(b + 2) == '.'))
+    return true;
+  std::size_t cyrillic = 0, latin = 0, marks = 0;
+  bool call = false;
+  for (std::size_t i = b; i < e; ++i) {
+    const unsigned char c = s_[i];
+    if (IsLatin(c)) ++latin;
+    else if (IsLetter(c)) ++cyrillic;
+    else if (std::string_view("=/_$#<>{}()[];|\\&").find(static_cast<char>(c)) != std::string_view::npos) ++marks;
+    if (c == '(' && i > b && (IsLatin(s_[i - 1]) || IsDigit(s_[i - 1]) || s_[i - 1] == '_')) call = true;
+  }
+  if (latin < 2) return false;
+  if (cyrillic == 0) {
+    if (marks > 0) return true;
+    // Options of a command ("ls -la", "--help") and names glued with dots.
+    for (std::size_t i = b; i + 1 < e; ++i)
+      if ((s_[i] == '-' && (i == b || s_[i - 1] == ' ') && (IsLatin(s_[i + 1]) || s_[i + 1] == '-')) ||
+          (s_[i] == '.' && i > b && IsLatin(s_[i - 1]) && IsLatin(s_[i + 1])))
+        return true;
+    return false;
+  }
+  for (std::string_view op : {"==", "!=", "&&", "||", "+=", "++", "::", "->", "{", "}"})
+    if (line.find(op) != std::string_view::npos) return true;
+  const unsigned char last = s_[e - 1];
+  return call && (last == ';' || last == '{' || last == ')' || last == ',');
+}
+
+void Reader::Describe(Line& line, std::size_t begin) {
+  std::size_t b = begin, e = line.end;
+  while (b < e && IsBlankByte(s_[b])) ++b;
+  while (e > b && IsBlankByte(s_[e - 1])) --e;
+  line.indent = static_cast<std::uint32_t>(b - begin);
+  line.text = line.body = static_cast<std::uint32_t>(b);
+  line.end = static_cast<std::uint32_t>(e);
+  if (std::none_of(s_ + b, s_ + e, [](unsigned char c) { return IsAlnum(c); })) {
+    line.kind = LineKind::Blank;  // also "* * *", "%", "-----": a separator
+    return;
+  }
+  line.codeLike = LooksLikeCode(b, e);
+  std::size_t bars = 0;
+  bool tab = false;
+  for (std::size_t i = b; i < e; ++i) {
+    bars += s_[i] == '|';
+    tab = tab || s_[i] == '\t';
+  }
+  line.table = tab || bars >= 2;
+  line.body = static_cast<std::uint32_t>(Marker(b, e));
+  line.marker = line.body != b;
+  std::size_t f = line.body;
+  while (f < e && !IsAlnum(s_[f])) ++f;
+  line.first = At(f);
+  std::size_t l = e;
+  while (l > b && IsClosingMark(s_[l - 1])) --l;
+  line.last = l > b ? s_[l - 1] : 0;
+  // A dash opens a list item, or a line of dialogue: "— Куда? — спросил он."
+  // A dialogue line begins with a capital and ends its sentence.
+  if (line.marker && IsDash(At(b)) && !IsLower(line.first) && line.last != ';' && line.last != ',' &&
+      !IsAlnum(line.last))
+    line.marker = false, line.body = line.text;
+  line.headingLike = !line.codeLike && !line.table && !line.marker && LooksLikeHeading(line);
+}
+
+bool Reader::LooksLikeHeading(const Line& line) const {
+  std::size_t words = 0, letters = 0, capitals = 0;
+  for (std::size_t i = line.text; i < line.end; ++i) {
+    if (!IsLetter(s_[i])) continue;
+    ++letters;
+    capitals += IsUpper(s_[i]);
+    if (i == line.text || !IsLetter(s_[i - 1])) ++words;
+  }
+  const unsigned char last = line.last;
+  if (letters >= 2 && capitals == letters && words <= 16)
+    return last != ',' && last != ';' && last != ':' && !IsDash(last);
+  if (words > 10 || line.end - line.text > 100) return false;
+  if (!IsUpper(line.first) && !IsDigit(line.first)) return false;
+  return IsAlnum(last) || last == ')';  // ')' was a closing mark: an alnum before it
+}
+
+void Reader::SplitLines() {
+  std::size_t begin = 0;
+  for (std::size_t i = 0;; ++i) {
+    if (i == n_ || s_[i] == '\n' || s_[i] == '\r') {
+      Line line;
+      line.end = static_cast<std::uint32_t>(i);
+      Describe(line, begin);
+      lines_.push_back(line);
+      if (i == n_) break;
+      if (s_[i] == '\r' && At(i + 1) == '\n') ++i;
+      begin = i + 1;
+    }
+  }
+  // C comments, which may span lines: a line wholly inside one is code.
+  inComment_.assign(lines_.size(), false);
+  bool open = false;
+  for (std::size_t k = 0; k < lines_.size(); ++k) {
+    Line& line = lines_[k];
+    inComment_[k] = open;
+    bool outside = false;  // some text of the line stands outside every comment
+    for (std::size_t i = line.text; i < line.end; ++i) {
+      if (!open && s_[i] == '/' && At(i + 1) == '*') open = true, ++i;
+      else if (open && s_[i] == '*' && At(i + 1) == '/') open = false, ++i;
+      else if (!open && !IsBlankByte(s_[i])) outside = true;
+    }
+    if (!outside && line.kind != LineKind::Blank) line.codeLike = true;
+  }
+}
+
+// Each line's kind, from its look and its neighbours': see docs/kx.md.
+void Reader::Classify() {
+  const Line* prev = nullptr;   // the line before, when no blank line stands between
+  const Line* item = nullptr;   // the list item the previous lines belong to
+  for (std::size_t k = 0; k < lines_.size(); ++k) {
+    Line& line = lines_[k];
+    if (line.kind == LineKind::Blank) {
+      prev = item = nullptr;
+      continue;
+    }
+    const Line* next = nullptr;
+    if (k + 1 < lines_.size() && lines_[k + 1].kind != LineKind::Blank) next = &lines_[k + 1];
+    bool hasText = next != nullptr;  // some text follows, after blank lines too
+    for (std::size_t m = k + 1; !hasText && m < lines_.size(); ++m) hasText = lines_[m].kind != LineKind::Blank;
+    if (line.codeLike) {
+      line.kind = LineKind::Code;
+    } else if (line.table) {
+      line.kind = LineKind::Table;
+    } else if (line.marker) {
+      line.kind = LineKind::Item;
+    } else if (item && prev && (IsLower(line.first) || line.indent > item->indent)) {
+      line.kind = LineKind::Item;  // the item's text goes on
+    } else {
+      // A heading stands after a finished line and before a text that does
+      // not go on in small letters from it.
+      const bool afterOpen = prev && prev->kind == LineKind::Prose && !IsSentenceEnd(prev->last) &&
+                             prev->last != ':';
+      // What follows right after it is a text of its own: a finished
+      // sentence, a long paragraph, an item, a table, code, another heading;
+      // not the next line of a poem ("Чтоб из низости душою / Мог подняться
+      // человек,").
+      const bool beforeText =
+          hasText && (!next || (!IsLower(next->first) &&
+                                (next->marker || next->table || next->codeLike || next->headingLike ||
+                                 IsSentenceEnd(next->last) || next->last == ':' ||
+                                 next->end - next->text >= std::max<std::uint32_t>(80, 2 * (line.end - line.text)))));
+      line.kind = !afterOpen && beforeText && line.headingLike ? LineKind::Heading : LineKind::Prose;
+    }
+    if (line.kind == LineKind::Item && line.marker) item = &line;
+    else if (line.kind != LineKind::Item) item = nullptr;
+    prev = &line;
+  }
+}
+
+void Reader::AddInert(std::size_t b, std::size_t e) {
+  if (b >= e) return;
+  if (!doc_.inert.empty() && doc_.inert.back().end >= b) {
+    doc_.inert.back().end = std::max<std::uint32_t>(doc_.inert.back().end, static_cast<std::uint32_t>(e));
+    return;
+  }
+  doc_.inert.push_back({static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e)});
+}
+
+// One run of bytes between spaces: a word with its punctuation, or a name
+// of the machine's world.
+void Reader::InertChunk(std::size_t b, std::size_t e) {
+  while (b < e && IsOpeningMark(s_[b])) ++b;
+  // Punctuation after it stays: it may end the sentence.
+  while (e > b && (IsSentenceEnd(s_[e - 1]) || s_[e - 1] == ',' || s_[e - 1] == ';' || s_[e - 1] == ':' ||
+                   (IsClosingMark(s_[e - 1]) && s_[e - 1] != ')')))
+    --e;
+  if (b >= e) return;
+  // "socket(2)", "crontab(5)": a man page.
+  if (s_[e - 1] == ')') {
+    std::size_t open = e - 1;
+    while (open > b && s_[open] != '(') --open;
+    if (s_[open] == '(' && open > b && IsAlnum(s_[open - 1]) && IsDigit(At(open + 1))) {
+      std::size_t i = open + 1;
+      while (i < e - 1 && IsAlnum(s_[i])) ++i;
+      if (i == e - 1) return AddInert(b, e);
+    }
+    while (e > b && IsClosingMark(s_[e - 1])) --e;
+    if (b >= e) return;
+  }
+  const std::string_view chunk(reinterpret_cast<const char*>(s_ + b), e - b);
+  if (chunk.find("://") != std::string_view::npos) return AddInert(b, e);
+  if (chunk.size() > 4 && (chunk[0] | 0x20) == 'w' && (chunk[1] | 0x20) == 'w' && (chunk[2] | 0x20) == 'w' &&
+      chunk[3] == '.')
+    return AddInert(b, e);
+  // Options: "-rn", "--help".
+  if (s_[b] == '-' && e - b > 1 && (IsLatin(s_[b + 1]) || s_[b + 1] == '-')) return AddInert(b, e);
+  std::size_t slashes = 0;
+  for (std::size_t i = b; i < e; ++i) {
+    const unsigned char c = s_[i];
+    const bool between = i > b && i + 1 < e && IsAlnum(s_[i - 1]) && IsAlnum(s_[i + 1]);
+    if ((c == '@' || c == '_') && between) return AddInert(b, e);  // e-mail, EF_машинный_флаг
+    if (c == '\\' && (between || (i > b && s_[i - 1] == ':'))) return AddInert(b, e);  // C:\Windows
+    if (c == '/') ++slashes;
+    // cron.daily, kx.exe, кода.типа, v2.0; not "т.е." nor "А.С.Пушкин" nor "конец.Начало".
+    if (c == '.' && between && i >= b + 2 && IsAlnum(s_[i - 2]) &&
+        (IsLower(s_[i + 1]) || IsDigit(s_[i + 1]) || (IsLatin(s_[i - 1]) && IsLatin(s_[i + 1]))))
+      return AddInert(b, e);
+  }
+  // Paths: "/etc/cron.daily/пакет", "~/.bashrc", "./configure", "usr/share/doc";
+  // not "и/или", "км/ч".
+  if (slashes >= 2 || (slashes == 1 && (s_[b] == '/' || s_[b] == '~' || s_[b] == '.'))) return AddInert(b, e);
+}
+
+void Reader::InertSpans(const Line& line) {
+  if (line.kind == LineKind::Code) return AddInert(line.text, line.end);
+  // C comments within the line.
+  std::size_t k = &line - lines_.data();
+  bool open = inComment_[k];
+  std::size_t commentBegin = line.text;
+  for (std::size_t i = line.text; i < line.end;) {
+    if (open) {
+      if (s_[i] == '*' && At(i + 1) == '/') {
+        AddInert(commentBegin, i + 2);
+        open = false;
+      }
+      i += open ? 1 : 2;
+      continue;
+    }
+    if (s_[i] == '/' && At(i + 1) == '*') {
+      open = true;
+      commentBegin = i;
+      i += 2;
+      continue;
+    }
+    if (IsBlankByte(s_[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t e = i;
+    while (e < line.end && !IsBlankByte(s_[e]) && !(s_[e] == '/' && At(e + 1) == '*')) ++e;
+    InertChunk(i, e);
+    i = e;
+  }
+  if (open) AddInert(commentBegin, line.end);
+}
+
+Document Reader::Run() {
+  SplitLines();
+  Classify();
+  const Line* prev = nullptr;
+  for (const Line& line : lines_) {
+    if (line.kind == LineKind::Blank) {
+      prev = nullptr;
+      continue;
+    }
+    InertSpans(line);
+    switch (line.kind) {
+      case LineKind::Table: {
+        AddBlock(line.text, BlockKind::Cell);
+        const bool bars = std::find(s_ + line.text, s_ + line.end, '\t') == s_ + line.end;
+        for (std::size_t i = line.text; i < line.end; ++i)
+          if (s_[i] == (bars ? '|' : '\t')) AddBlock(i + 1, BlockKind::Cell);
+        break;
+      }
+      case LineKind::Prose:
+        if (!prev || prev->kind != LineKind::Prose) AddBlock(line.text, BlockKind::Prose);
+        break;
+      case LineKind::Item:
+        if (line.marker || !prev || prev->kind != LineKind::Item) AddBlock(line.text, BlockKind::ListItem);
+        break;
+      case LineKind::Heading: AddBlock(line.text, BlockKind::Heading); break;
+      case LineKind::Code: AddBlock(line.text, BlockKind::Code); break;
+      case LineKind::Blank: break;
+    }
+    prev = &line;
+  }
+  if (doc_.blocks.empty()) AddBlock(0, BlockKind::Prose);
+  return std::move(doc_);
+}
+
+}  // namespace
+
+Document ReadStructure(std::string_view text) { return Reader(text).Run(); }
+
+}  // namespace kx
