@@ -56,6 +56,11 @@ class Reader {
   std::size_t Marker(std::size_t b, std::size_t e) const;
   bool LooksLikeCode(std::size_t b, std::size_t e) const;
   bool LooksLikeHeading(const Line& line) const;
+  bool CommentOpens(std::size_t i) const;
+  bool Arrow(std::size_t b, std::size_t e) const;
+  std::size_t MenuPathEnd(const Line& line, std::size_t b, std::size_t e) const;
+  std::size_t LabelEnd(const Line& line) const;
+  bool CommentCloses(std::size_t k, std::size_t i) const;
   void Classify();
   void InertChunk(std::size_t b, std::size_t e);
   void InertSpans(const Line& line);
@@ -80,11 +85,18 @@ std::size_t Reader::Marker(std::size_t b, std::size_t e) const {
     ++i;
     if (c == '-' && At(i) == '-') ++i;
   } else if (IsDigit(c)) {
-    while (i < e && i - b < 3 && IsDigit(At(i))) ++i;
-    if (At(i) != '.' && At(i) != ')') return b;
-    ++i;
+    // "1.", "12)", "7.15.": an item, or a numbered section.
+    for (;;) {
+      const std::size_t from = i;
+      while (i < e && i - from < 3 && IsDigit(At(i))) ++i;
+      if (i == from || (At(i) != '.' && At(i) != ')')) return b;
+      ++i;
+      if (At(i - 1) == ')' || !IsDigit(At(i))) break;
+    }
   } else if (IsLetter(c) && !IsUpper(c) && At(i + 1) == ')') {
     i += 2;
+  } else if (IsUpper(c) && !IsLatin(c) && At(i + 1) == ':') {
+    i += 2;  // "В: ", "О: ": a question and its answer
   } else {
     return b;
   }
@@ -114,7 +126,9 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e) const {
   }
   if (latin < 2) return false;
   if (cyrillic == 0) {
-    if (marks > 0) return true;
+    // No Russian word: program output, a command, or another language
+    // ("Ci-gît Piron qui ne fut rien"); a Roman numeral alone is a heading.
+    if (marks > 0 || std::find(s_ + b, s_ + e, ' ') != s_ + e) return true;
     // Options of a command ("ls -la", "--help") and names glued with dots.
     for (std::size_t i = b; i + 1 < e; ++i)
       if ((s_[i] == '-' && (i == b || s_[i - 1] == ' ') && (IsLatin(s_[i + 1]) || s_[i + 1] == '-')) ||
@@ -122,10 +136,18 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e) const {
         return true;
     return false;
   }
-  for (std::string_view op : {"==", "!=", "&&", "||", "+=", "++", "::", "->", "{", "}"})
-    if (line.find(op) != std::string_view::npos) return true;
+  // With Russian words in it, only a statement: a call or a block that ends
+  // the line, an assignment or a comparison of program names.
   const unsigned char last = s_[e - 1];
-  return call && (last == ';' || last == '{' || last == ')' || last == ',');
+  if (call && (last == ';' || last == '{')) return true;
+  // "x = 1;", "if (a == b)": not "(stable) = bullseye; ..." in a list.
+  for (std::string_view op : {" == ", " != ", " = ", "&&", "||"}) {
+    const std::size_t at = line.find(op);
+    if (at != std::string_view::npos && at > 0 && (IsLatin(At(b + at - 1)) || At(b + at - 1) == '_') &&
+        (last == ';' || last == '{' || last == ')'))
+      return true;
+  }
+  return false;
 }
 
 void Reader::Describe(Line& line, std::size_t begin) {
@@ -200,12 +222,31 @@ void Reader::SplitLines() {
     inComment_[k] = open;
     bool outside = false;  // some text of the line stands outside every comment
     for (std::size_t i = line.text; i < line.end; ++i) {
-      if (!open && s_[i] == '/' && At(i + 1) == '*') open = true, ++i;
+      if (!open && CommentOpens(i) && CommentCloses(k, i + 2)) open = true, ++i;
       else if (open && s_[i] == '*' && At(i + 1) == '/') open = false, ++i;
       else if (!open && !IsBlankByte(s_[i])) outside = true;
     }
     if (!outside && line.kind != LineKind::Blank) line.codeLike = true;
   }
+}
+
+// "/*" after a space or at a line's start, with a space, a '*' or the line's
+// end after it: not a path with a pattern ("/etc/*", "*/*.deb").
+bool Reader::CommentOpens(std::size_t i) const {
+  if (s_[i] != '/' || At(i + 1) != '*') return false;
+  if (i > 0 && !IsBlankByte(s_[i - 1]) && s_[i - 1] != '\n' && s_[i - 1] != '\r') return false;
+  const unsigned char after = At(i + 2);
+  return after == 0 || after == '*' || IsBlankByte(after) || after == '\n' || after == '\r';
+}
+
+// A comment opened at i (in line k) closes with "*/" within a few lines.
+bool Reader::CommentCloses(std::size_t k, std::size_t i) const {
+  constexpr std::size_t kLongestComment = 40;  // lines
+  for (std::size_t m = k; m < lines_.size() && m <= k + kLongestComment; ++m) {
+    for (std::size_t j = std::max<std::size_t>(i, lines_[m].text); j + 1 < lines_[m].end; ++j)
+      if (s_[j] == '*' && s_[j + 1] == '/') return true;
+  }
+  return false;
 }
 
 // Each line's kind, from its look and its neighbours': see docs/kx.md.
@@ -252,6 +293,26 @@ void Reader::Classify() {
   }
 }
 
+// An item that begins with a label and its explanation: "• Тон: с помощью
+// бегунка...", "• Заменить более старые - Будут заменены...": where the
+// explanation begins, or the item's body when there is no label.
+std::size_t Reader::LabelEnd(const Line& line) const {
+  constexpr int kLabelWords = 8;
+  int words = 0;
+  for (std::size_t i = line.body; i < line.end; ++i) {
+    const unsigned char c = s_[i];
+    if (IsLetter(c) && (i == line.body || !IsLetter(s_[i - 1])) && ++words > kLabelWords) break;
+    if (IsSentenceEnd(c)) break;
+    std::size_t after = 0;
+    if (c == ':' && IsBlankByte(At(i + 1))) after = i + 1;
+    else if (IsBlankByte(c) && IsDash(At(i + 1)) && IsBlankByte(At(i + 2))) after = i + 2;
+    if (after == 0) continue;
+    while (after < line.end && IsBlankByte(s_[after])) ++after;
+    return after < line.end && words > 0 ? after : line.body;
+  }
+  return line.body;
+}
+
 void Reader::AddInert(std::size_t b, std::size_t e) {
   if (b >= e) return;
   if (!doc_.inert.empty() && doc_.inert.back().end >= b) {
@@ -287,8 +348,9 @@ void Reader::InertChunk(std::size_t b, std::size_t e) {
   if (chunk.size() > 4 && (chunk[0] | 0x20) == 'w' && (chunk[1] | 0x20) == 'w' && (chunk[2] | 0x20) == 'w' &&
       chunk[3] == '.')
     return AddInert(b, e);
-  // Options: "-rn", "--help".
-  if (s_[b] == '-' && e - b > 1 && (IsLatin(s_[b + 1]) || s_[b + 1] == '-')) return AddInert(b, e);
+  // Options ("-rn", "--help") and search patterns ("?name", "~pимя").
+  if ((s_[b] == '-' || s_[b] == '?' || s_[b] == '~') && e - b > 1 && (IsLatin(s_[b + 1]) || s_[b + 1] == '-'))
+    return AddInert(b, e);
   std::size_t slashes = 0;
   for (std::size_t i = b; i < e; ++i) {
     const unsigned char c = s_[i];
@@ -296,6 +358,8 @@ void Reader::InertChunk(std::size_t b, std::size_t e) {
     if ((c == '@' || c == '_') && between) return AddInert(b, e);  // e-mail, EF_машинный_флаг
     if (c == '\\' && (between || (i > b && s_[i - 1] == ':'))) return AddInert(b, e);  // C:\Windows
     if (c == '/') ++slashes;
+    // A call: "priority(required)", "gimp-image-new(...)".
+    if (c == '(' && i > b && IsLatin(s_[i - 1]) && std::find(s_ + i, s_ + e, ')') != s_ + e) return AddInert(b, e);
     // cron.daily, kx.exe, кода.типа, v2.0; not "т.е." nor "А.С.Пушкин" nor "конец.Начало".
     if (c == '.' && between && i >= b + 2 && IsAlnum(s_[i - 2]) &&
         (IsLower(s_[i + 1]) || IsDigit(s_[i + 1]) || (IsLatin(s_[i - 1]) && IsLatin(s_[i + 1]))))
@@ -321,7 +385,7 @@ void Reader::InertSpans(const Line& line) {
       i += open ? 1 : 2;
       continue;
     }
-    if (s_[i] == '/' && At(i + 1) == '*') {
+    if (CommentOpens(i) && CommentCloses(k, i + 2)) {
       open = true;
       commentBegin = i;
       i += 2;
@@ -332,11 +396,65 @@ void Reader::InertSpans(const Line& line) {
       continue;
     }
     std::size_t e = i;
-    while (e < line.end && !IsBlankByte(s_[e]) && !(s_[e] == '/' && At(e + 1) == '*')) ++e;
-    InertChunk(i, e);
+    while (e < line.end && !IsBlankByte(s_[e])) ++e;
+    if (const std::size_t path = MenuPathEnd(line, i, e); path != i) {
+      AddInert(i, path);
+      e = path;
+    } else {
+      InertChunk(i, e);
+    }
     i = e;
   }
   if (open) AddInert(commentBegin, line.end);
+}
+
+// An arrow of a menu path: "?" between spaces (the "→" that 1251 lacks), ">", "->", "=>".
+bool Reader::Arrow(std::size_t b, std::size_t e) const {
+  const std::string_view chunk(reinterpret_cast<const char*>(s_ + b), e - b);
+  return chunk == "?" || chunk == ">" || chunk == "->" || chunk == "=>";
+}
+
+// A menu path that begins with the word at [b, e): "Окна ? Стыкуемые диалоги ?
+// Параметры инструмента", names of the program's menus. Its end, past the
+// last item (up to a punctuation mark, a bracket or a fourth word), or b.
+std::size_t Reader::MenuPathEnd(const Line& line, std::size_t b, std::size_t e) const {
+  constexpr int kItemWords = 4;
+  const auto skipBlanks = [&](std::size_t i) {
+    while (i < line.end && IsBlankByte(s_[i])) ++i;
+    return i;
+  };
+  const auto chunkEnd = [&](std::size_t i) {
+    while (i < line.end && !IsBlankByte(s_[i])) ++i;
+    return i;
+  };
+  if (!IsUpper(s_[b]) && !(IsOpeningMark(s_[b]) && IsUpper(At(b + 1)))) return b;
+  // The first item: capitalised, then up to kItemWords words, then an arrow.
+  std::size_t i = b, itemEnd = e;
+  bool arrows = false;
+  for (int words = 0;;) {
+    const std::size_t next = skipBlanks(itemEnd);
+    if (next >= line.end || std::find(s_ + itemEnd, s_ + next, '\t') != s_ + next || s_[next] == '|') break;  // a table's cell ends
+    const std::size_t nextEnd = chunkEnd(next);
+    if (Arrow(next, nextEnd)) {
+      i = skipBlanks(nextEnd);
+      // Each item is a name: it begins with a capital ("содержащий ? термин" is no path).
+      if (i >= line.end || !(IsUpper(s_[i]) || (IsOpeningMark(s_[i]) && IsUpper(At(i + 1))))) break;
+      arrows = true;
+      itemEnd = chunkEnd(i);
+      words = 0;
+      continue;
+    }
+    const unsigned char last = s_[itemEnd - 1];
+    if (IsSentenceEnd(last) || last == ',' || last == ';' || last == ':' || last == ')' || s_[next] == '(' ||
+        ++words >= kItemWords)
+      break;
+    itemEnd = nextEnd;
+  }
+  if (!arrows) return b;
+  while (itemEnd > b && (IsSentenceEnd(s_[itemEnd - 1]) || s_[itemEnd - 1] == ',' || s_[itemEnd - 1] == ';' ||
+                         s_[itemEnd - 1] == ':' || IsClosingMark(s_[itemEnd - 1])))
+    --itemEnd;
+  return itemEnd;
 }
 
 Document Reader::Run() {
@@ -362,6 +480,8 @@ Document Reader::Run() {
         break;
       case LineKind::Item:
         if (line.marker || !prev || prev->kind != LineKind::Item) AddBlock(line.text, BlockKind::ListItem);
+        if (line.marker)
+          if (const std::size_t label = LabelEnd(line); label != line.body) AddBlock(label, BlockKind::ListItem);
         break;
       case LineKind::Heading: AddBlock(line.text, BlockKind::Heading); break;
       case LineKind::Code: AddBlock(line.text, BlockKind::Code); break;

@@ -27,6 +27,7 @@ struct SafeTable {
     for (int c : {0x84, 0x93, 0x94, 0xAB, 0xBB, 0x8B, 0x9B}) Set(c, "\"");
     Set(0xAD, "");  // soft hyphen: invisible in the text, so in the report too
     Set(0xA0, " ");
+    Set(0x95, "\xB7");  // a bullet: the middle dot, which the shell converts back
   }
   constexpr void Set(int c, const char* s) {
     int k = 0;
@@ -45,12 +46,15 @@ void AppendSafe(unsigned char c, std::string& out) {
   }
 }
 
-// Safe, with every run of spaces made one space.
+// Safe, with every run of spaces made one space, and the text's own square
+// brackets made round ones: in a fragment [ ] mark the pair's words.
 std::string Squeezed(std::string_view piece) {
   std::string out;
   for (char ch : piece) {
     if (IsSpace(ch)) {
       if (out.empty() || out.back() != ' ') out.push_back(' ');
+    } else if (ch == '[' || ch == ']') {
+      out.push_back(ch == '[' ? '(' : ')');
     } else {
       AppendSafe(static_cast<unsigned char>(ch), out);
     }
