@@ -45,7 +45,7 @@ inline constexpr ByteTable kShell = MakeShellTable();
 
 // What a CP866 letter byte is when it came from the 1251 punctuation byte of
 // the same value.
-enum class Alt : std::uint8_t { None, Dash, Ellipsis, Opening, Closing, Quote, After, Nbsp, Guillemet };
+enum class Alt : std::uint8_t { None, Dash, Ellipsis, Opening, Closing, Quote, After, Nbsp, Guillemet, Bullet };
 
 constexpr std::array<Alt, 256> MakeAlts() {
   std::array<Alt, 256> a{};
@@ -57,11 +57,12 @@ constexpr std::array<Alt, 256> MakeAlts() {
   a[0x96] = a[0x97] = Alt::Dash;
   a[0xA0] = Alt::Nbsp;
   a[0xAB] = Alt::Guillemet;
+  a[0x95] = Alt::Bullet;  // •, which reads as Х
   return a;
 }
 
 inline constexpr std::array<Alt, 256> kAlts = MakeAlts();
-inline constexpr unsigned char kNbspByte = 0xA0, kGuillemetByte = 0xAB, kRightGuillemet = 0xBB;
+inline constexpr unsigned char kNbspByte = 0xA0, kGuillemetByte = 0xAB, kRightGuillemet = 0xBB, kBulletByte = 0x95;
 inline constexpr unsigned char kLowQuote = 0x84, kLeftQuote = 0x93, kRightQuote = 0x94;  // „ “ ”
 
 // A decision on one doubtful byte: its letter, or punctuation of a kind.
@@ -93,6 +94,11 @@ class Repair {
   void DecideCapital(std::size_t i);
   void DecideGuillemet(std::size_t i);
   void DecideNbsp(std::size_t i);
+  void DecideBullet(std::size_t i);
+  bool OpenedOnTheLine(std::size_t i) const;
+  bool WordRatherThanMark(std::size_t i) const;
+  int WordWithout(std::size_t i, std::size_t end) const;
+  bool QuoteBeforeWord(std::size_t i) const;
 
   // By the words of the text (decode_shell_words.cpp): each doubtful word
   // asks a question, the text is read once for the counts the answers need.
@@ -121,8 +127,10 @@ class Repair {
   std::string_view Span(std::size_t b, std::size_t e) const { return std::string_view(text_).substr(b, e - b); }
   std::uint32_t Count(std::size_t b, std::size_t e) const;
   std::uint32_t FormsCount(std::size_t b, std::size_t e) const;
-  bool Known(std::size_t b, std::size_t e) const;
-  bool KnownWhole(std::size_t b, std::size_t e) const;
+  // `forms`: the beginnings of the longer words count too; not where the
+  // rest and the whole share their beginning (the whole would vouch for itself).
+  bool Known(std::size_t b, std::size_t e, bool forms = true) const;
+  bool KnownWhole(std::size_t b, std::size_t e, bool forms = true) const;
   bool Splits(std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd, bool byRatio) const;
 
   // A word that may begin with an opening « „ “ before a small letter.

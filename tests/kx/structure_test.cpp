@@ -41,12 +41,16 @@ TEST(Structure, RepeatsCountOnlyWhereAReaderHearsThem) {
       {"a heading against a heading", "Настройка печати\nНастройка принтера\nОткройте окно параметров.", {}},
       {"a heading after a finished paragraph", "Окно закрылось.\nОкно параметров\nЗдесь задаются параметры.", {}},
       // Lists.
+      {"parallel bulleted items", "Программа умеет:\n• копировать файлы;\n• удалять файлы;\n• сжимать файлы.", {}},
       {"parallel dashed items", "Нужно:\n- проверить диск;\n- проверить память.", {}},
       {"parallel numbered items", "1. Откройте файл.\n2. Сохраните файл.\n3. Закройте файл.", {}},
       {"parallel lettered items", "а) первый вариант настройки;\nб) второй вариант настройки.", {}},
+      {"within one item the usual rules", "• Файлы копируются, и файлы удаляются сразу.", {"файлы/файлы"}},
       {"an item goes on on its next line", "• Программа копирует файлы\n  и проверяет файлы после копирования.",
        {"файлы/файлы"}},
+      {"an item's label against its explanation", "• Заменить старые - Будут заменены только старые файлы.", {}},
       {"a question against its answer", "В: Как обновить версию?\nО: Скачайте новую версию.", {}},
+      {"prose after a list", "• удалять файлы;\n• сжимать файлы.\nФайлы сжимаются быстро.", {}},
       // Tables.
       {"table cells", "Клавиша\tДействие\nCtrl+C\tКопировать выделение\nCtrl+X\tВырезать выделение", {}},
       {"table cells between bars", "| Копировать выделение | Вырезать выделение |", {}},
@@ -75,9 +79,9 @@ TEST(Structure, RepeatsCountOnlyWhereAReaderHearsThem) {
 // The fragment marks the pair's words with [ ]; brackets of the text itself
 // show as round ones, and a bullet as the middle dot.
 TEST(Structure, FragmentsShowOnlyTheMarksSquare) {
-  const Words body = Body(CheckText("См. [1]: программа [2] запускает программа."));
+  const Words body = Body(CheckText("• См. [1]: программа [2] запускает программа."));
   ASSERT_FALSE(body.empty());
-  EXPECT_EQ(body[0], "Стр. 1: См. (1): [программа] (2) запускает [программа].");
+  EXPECT_EQ(body[0], "Стр. 1: · См. (1): [программа] (2) запускает [программа].");
 }
 
 }  // namespace
