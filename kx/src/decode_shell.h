@@ -98,11 +98,13 @@ class Repair {
   bool OpenedOnTheLine(std::size_t i) const;
   bool WordRatherThanMark(std::size_t i) const;
   int WordWithout(std::size_t i, std::size_t end) const;
+  bool WordFrom(std::size_t i, std::size_t end) const;
+  std::string LettersFrom(std::size_t i, std::size_t end) const;
   bool QuoteBeforeWord(std::size_t i) const;
 
   // By the words of the text (decode_shell_words.cpp): each doubtful word
   // asks a question, the text is read once for the counts the answers need.
-  enum class Question : std::uint8_t { OneLetter, BeforeDash, CapsEllipsis, StartEllipsis, StartDash };
+  enum class Question : std::uint8_t { OneLetter, BeforeDash, CapsEllipsis, StartEllipsis, StartDash, StartSpace };
   struct Asked {
     Question question;
     std::size_t b, e;  // the doubtful word
@@ -159,6 +161,7 @@ class Repair {
   WantedCounts pairs_;  // a one-letter word and the next, joined: "внем"
   std::vector<Candidate> openers_;
   int spaces_ = 0, ellipses_ = 0, rightGuillemets_ = 0;
+  int dashesAfterNbsp_ = 0, dashesAfterSpace_ = 0;  // dashes before a space, after "а" and after a space
   bool spaceAfterOneLetter_ = false;  // seen as "аа...": the text puts no-break spaces after one-letter words
 };
 

@@ -58,8 +58,9 @@ void Repair::DecideCapital(std::size_t i) {
   const Alt a = kAlts[Raw(i)];
   const Cls l = ClassAt(i - 1), r = ClassAt(i + 1);
   const bool dashLike = a == Alt::Dash || a == Alt::Ellipsis;
-  // A Cyrillic capital never stands within a Latin word ("JТai" is "J’ai").
-  if (LatinLetter(Raw(i - 1)) && LatinLetter(Raw(i + 1)) && a != Alt::Opening) {
+  // A Cyrillic capital never stands within or after a Latin word ("JТai" is
+  // "J’ai", "Mac OS XЩ" is "Mac OS X™").
+  if (LatinLetter(Raw(i - 1)) && !text::IsCyrillicLetter(kShell[Raw(i + 1)]) && a != Alt::Opening) {
     Set(i, RoleOf(a, true));
     return;
   }
@@ -113,15 +114,16 @@ void Repair::DecideCapital(std::size_t i) {
 }
 
 // л: a letter, or « at the start of a word that begins with a capital, a
-// digit, a mark ("«/etc»", "«?»", "«]"), or with л itself (no Russian word
-// begins with "лл"). Not before a full stop or a comma: "л." is a leaf.
+// digit, a mark ("«/etc»", "«?»", "«]", "«.deb»"), or with л itself (no
+// Russian word begins with "лл"). Not before a comma, nor a full stop
+// before a space: "л. 5" is a leaf.
 void Repair::DecideGuillemet(std::size_t i) {
   const Cls l = ClassAt(i - 1);
   if (l == Cls::Low || l == Cls::Up || l == Cls::Digit) return;
   const Cls r = ClassAt(i + 1);
   const unsigned char next = Raw(i + 1);
   if (r == Cls::Up || r == Cls::Digit || r == Cls::Open || r == Cls::Space || r == Cls::Edge || r == Cls::Dash ||
-      ((r == Cls::Close || r == Cls::Other) && next != '.' && next != ',') ||
+      ((r == Cls::Close || r == Cls::Other) && next != ',' && (next != '.' || text::IsLetter(kShell[Raw(i + 2)]))) ||
       (next == kGuillemetByte && ClassAt(i + 2) == Cls::Low))
     Set(i, kAsOpening);
 }
@@ -139,8 +141,8 @@ void Repair::DecideBullet(std::size_t i) {
 }
 
 // An opening quote stands earlier on the line: the closing mark at i has
-// something to close. One decided so, or a mark at a word's start that reads
-// as a word only without it ("„всего", not "Скажи").
+// something to close. One decided so, or a mark at a word's start unless the
+// word reads as a word of the language only with it ("„всего", not "Скажи").
 bool Repair::OpenedOnTheLine(std::size_t i) const {
   for (std::size_t k = i; k-- > 0;) {
     const unsigned char b = Raw(k);
@@ -148,7 +150,7 @@ bool Repair::OpenedOnTheLine(std::size_t i) const {
     if (dec_[k] == kAsOpening) return true;
     const Alt a = kAlts[b];
     if (!dec_[k] && (a == Alt::Opening || a == Alt::Quote) && ClassAt(k - 1) != Cls::Low &&
-        ClassAt(k - 1) != Cls::Up && (!language_ || WordWithout(k, i) < 0))
+        ClassAt(k - 1) != Cls::Up && !WordFrom(k, i))
       return true;
   }
   return false;
@@ -167,13 +169,24 @@ bool Repair::QuoteBeforeWord(std::size_t i) const {
 // of them they do not: "ДВумя", "ЕВа".
 bool Repair::WordRatherThanMark(std::size_t i) const { return WordWithout(i, raw_.size()) > 0; }
 
+// The letters from i on (up to `end`), folded, as a word of the language reads them.
+std::string Repair::LettersFrom(std::size_t i, std::size_t end) const {
+  std::string word;
+  for (std::size_t k = i; k < end && text::IsLetter(kShell[Raw(k)]); ++k)
+    word.push_back(static_cast<char>(text::FoldChar(kShell[Raw(k)])));
+  return word;
+}
+
+// The letters from i on make a word of the language.
+bool Repair::WordFrom(std::size_t i, std::size_t end) const {
+  return language_ && language_(LettersFrom(i, end)) > 0;
+}
+
 // How the language reads the letters from i on (up to `end`), with the first
 // of them and without it: 1 a word only with it, -1 only without it, 0 else.
 int Repair::WordWithout(std::size_t i, std::size_t end) const {
   if (!language_) return 0;
-  std::string word;
-  for (std::size_t k = i; k < end && text::IsLetter(kShell[Raw(k)]); ++k)
-    word.push_back(static_cast<char>(text::FoldChar(kShell[Raw(k)])));
+  const std::string word = LettersFrom(i, end);
   if (word.size() < 3) return 0;
   const bool whole = language_(word) > 0, rest = language_(std::string_view(word).substr(1)) > 0;
   return whole == rest ? 0 : whole ? 1 : -1;
@@ -186,9 +199,10 @@ int Repair::WordWithout(std::size_t i, std::size_t end) const {
 void Repair::DecideNbsp(std::size_t i) {
   const Cls l = ClassAt(i - 1), r = ClassAt(i + 1);
   const bool wordEnd = r == Cls::Space || r == Cls::Edge || r == Cls::Close || kAlts[Raw(i + 1)] == Alt::Dash;
-  if (l == Cls::Close || l == Cls::Dash || (l == Cls::Digit && r == Cls::Low) ||
-      ((l == Cls::Low || l == Cls::Up) && r == Cls::Digit) || (LatinLetter(Raw(i - 1)) && wordEnd))
-    Set(i, kAsSpace);
+  const bool letterBefore = l == Cls::Low || l == Cls::Up;
+  if (l == Cls::Close || l == Cls::Dash || (l == Cls::Digit && r == Cls::Low) || (letterBefore && r == Cls::Digit) ||
+      (LatinLetter(Raw(i - 1)) && wordEnd) || (letterBefore && !LatinLetter(Raw(i - 1)) && LatinLetter(Raw(i + 1))))
+    Set(i, kAsSpace);  // (and between a Russian word and a Latin one: "автор\xA0Radek")
 }
 
 // Spaces first, as they settle what a capital after them is (")аТаинственный"),
@@ -244,6 +258,11 @@ std::string Repair::Run() {
     if (b == kRightGuillemet) ++rightGuillemets_;
     if (dec_[i] == kAsSpace) ++spaces_;
     else if (dec_[i] && kAlts[b] == Alt::Ellipsis) ++ellipses_;
+    // How the text sets a dash between words: "слово\xA0– слово" or "слово – слово".
+    if (dec_[i] == kAsDash && i > 0 && (Raw(i + 1) == ' ' || Raw(i + 1) == '\r' || Raw(i + 1) == '\n')) {
+      if (Raw(i - 1) == kNbspByte) ++dashesAfterNbsp_;
+      else if (Raw(i - 1) == ' ') ++dashesAfterSpace_;
+    }
     // "аа" opening a word: "а" and a no-break space.
     if (b == kNbspByte && Raw(i + 1) == kNbspByte && !dec_[i] && !dec_[i + 1] &&
         (i == 0 || !text::IsLetter(Out(i - 1))) && text::IsLetter(kShell[Raw(i + 2)]))

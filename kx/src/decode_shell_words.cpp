@@ -109,8 +109,14 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
       pairs_.Want(apart);
     }
   }
-  if (spaces_ >= 2 && len >= 3 && last == kNbspByte && e < raw_.size() && (dec_[e] == kAsDash || dec_[e] == kAsOpening))
-    Ask(Question::BeforeDash, b, e, b, e - 1);
+  if (spaces_ >= 2 && len >= 3 && last == kNbspByte && e < raw_.size() && (dec_[e] == kAsDash || dec_[e] == kAsOpening)) {
+    // A text that sets its dashes after a no-break space ("слово\xA0– слово")
+    // and hardly ever after a plain one: so is this one.
+    if (dec_[e] == kAsDash && dashesAfterNbsp_ >= 3 && dashesAfterNbsp_ > 4 * dashesAfterSpace_)
+      Set(e - 1, kAsSpace);
+    else
+      Ask(Question::BeforeDash, b, e, b, e - 1);
+  }
   if (len == 2 && (first == kLowQuote || first == kLeftQuote) && OneLetterWord(FoldedAt(text_, b + 1))) {
     AddOpener(b, e);  // "УИ": “И
     return;
@@ -123,6 +129,10 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
   }
   // Below: a doubtful first byte before a small letter.
   const Alt a = kAlts[first];
+  if (first == kNbspByte && spaces_ >= 2 && len >= 4 && b > 0 && !text::IsLetter(static_cast<unsigned char>(text_[b - 1]))) {
+    Ask(Question::StartSpace, b, e, b + 1, e);  // " \xA0вихря"
+    return;
+  }
   if (a == Alt::Ellipsis && ellipses_ >= 1 && len <= 4) {
     Ask(Question::StartEllipsis, b, e, b + 1, e);
   } else if (a == Alt::Dash && spaces_ >= 2 && Raw(b + 1) == kNbspByte && len >= 3 && LowAt(text_, b + 2)) {
@@ -205,6 +215,9 @@ void Repair::Answer(const Asked& q) {
       break;
     case Question::StartEllipsis:  // "…и вдруг"
       if (Splits(b, e, b + 1, e, true)) Set(b, kAsClosing);
+      break;
+    case Question::StartSpace:  // "Угол \xA0вихря": a space and a no-break one
+      if (Splits(b, e, b + 1, e, false)) Set(b, kAsSpace);
       break;
     case Question::StartDash:  // "–\xA0или"
       if (Splits(b, e, b + 2, e, false)) {
