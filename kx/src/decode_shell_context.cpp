@@ -93,7 +93,8 @@ void Repair::DecideCapital(std::size_t i) {
       if (Raw(i - 1) == '.' && r == Cls::Low) return;
       if (dashLike) Set(i, RoleOf(a, true));
       else if (l == Cls::Dash && (a == Alt::Opening || a == Alt::Quote) && letterNext) Set(i, kAsOpening);  // "–“Привет"
-      else if ((a == Alt::Closing || a == Alt::Quote) && r != Cls::Low && l != Cls::Digit) Set(i, kAsClosing);
+      else if ((a == Alt::Closing || a == Alt::Quote) && r != Cls::Low && (l != Cls::Digit || OpenedOnTheLine(i)))
+        Set(i, kAsClosing);  // after a number only when opened: "“1.0”", not "1С"
       return;
     default:
       break;
@@ -102,6 +103,11 @@ void Repair::DecideCapital(std::size_t i) {
   // before a no-break space and a capitalised word ("ЦаКаштанка"), or alone.
   if (r == Cls::Up && ClassAt(i + 2) == Cls::Low && (dashLike || a == Alt::Opening || a == Alt::Quote)) {
     if (!WordRatherThanMark(i)) Set(i, RoleOf(a, false));  // "ДВумя" is a word, "Вумя" none
+  } else if (dashLike && (l == Cls::Open || l == Cls::Other) && r == Cls::Up &&
+             (ClassAt(i + 2) == Cls::Space || ClassAt(i + 2) == Cls::Edge)) {
+    Set(i, RoleOf(a, false));  // after a quote, before a one-letter capital word: "«…И не" (not "ЧК", "ЦК")
+  } else if ((a == Alt::Opening || a == Alt::Quote) && r == Cls::Digit) {
+    Set(i, kAsOpening);  // "“1.0”", "‘6.0’"
   } else if (dashLike && QuoteBeforeWord(i + 1)) {
     Set(i, RoleOf(a, false));  // a dash before a quote and a word: "–“Привет", not "ЧУМА"
   } else if (dashLike && Raw(i + 1) == kNbspByte && StartsWord(i + 2)) {
@@ -194,15 +200,22 @@ int Repair::WordWithout(std::size_t i, std::size_t end) const {
 
 // а: a letter, or the no-break space right after punctuation (",\xA0–",
 // "т.\xA0д."), between a number and a word ("5\xA0руб."), between a word
-// and a number ("Раздел\xA07.13"), and after a Latin word before a space or
-// a dash ("Commander\xA0— продукт": no Russian а ends a Latin word).
+// and a number ("Раздел\xA07.13"), after a Latin word before a space or a
+// dash ("Commander\xA0— продукт": no Russian а ends a Latin word), before one
+// ("автор\xA0Radek", "C0\xA0C1"), before a hyphen used as a dash ("слово\xA0- да"),
+// after a dash of a list ("-\xA0пункт") and before a menu's ">".
 void Repair::DecideNbsp(std::size_t i) {
   const Cls l = ClassAt(i - 1), r = ClassAt(i + 1);
-  const bool wordEnd = r == Cls::Space || r == Cls::Edge || r == Cls::Close || kAlts[Raw(i + 1)] == Alt::Dash;
+  const unsigned char prev = i > 0 ? Raw(i - 1) : 0, next = Raw(i + 1);
+  const bool wordEnd = r == Cls::Space || r == Cls::Edge || r == Cls::Close || kAlts[next] == Alt::Dash;
   const bool letterBefore = l == Cls::Low || l == Cls::Up;
+  const bool hyphenDash = next == '-' && (Raw(i + 2) == ' ' || Raw(i + 2) == '\r' || Raw(i + 2) == '\n');
+  const bool lineHyphen = prev == '-' && (i < 2 || Raw(i - 2) == ' ' || Raw(i - 2) == '\n' || Raw(i - 2) == '\r');
   if (l == Cls::Close || l == Cls::Dash || (l == Cls::Digit && r == Cls::Low) || (letterBefore && r == Cls::Digit) ||
-      (LatinLetter(Raw(i - 1)) && wordEnd) || (letterBefore && !LatinLetter(Raw(i - 1)) && LatinLetter(Raw(i + 1))))
-    Set(i, kAsSpace);  // (and between a Russian word and a Latin one: "автор\xA0Radek")
+      (LatinLetter(prev) && wordEnd) || (!LatinLetter(prev) && l != Cls::Space && LatinLetter(next)) ||
+      hyphenDash || lineHyphen || (letterBefore && next == '>') ||
+      (!letterBefore && l != Cls::Space && l != Cls::Edge && kAlts[next] == Alt::Dash))  // "«?»\xA0– любой"
+    Set(i, kAsSpace);
 }
 
 // Spaces first, as they settle what a capital after them is (")аТаинственный"),

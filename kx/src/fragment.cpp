@@ -87,7 +87,10 @@ std::string Gap(std::string_view gap) {
   std::size_t head = GapKept, tail = gap.size() - GapKept;
   while (head > 0 && !IsSpace(gap[head])) --head;
   while (tail < gap.size() && !IsSpace(gap[tail - 1])) ++tail;
-  return Squeezed(gap.substr(0, head)) + " ... " + Squeezed(gap.substr(tail));
+  std::string before = Squeezed(gap.substr(0, head)), after = Squeezed(gap.substr(tail));
+  while (!before.empty() && before.back() == ' ') before.pop_back();
+  while (!after.empty() && after.front() == ' ') after.erase(0, 1);
+  return before + " ... " + after;
 }
 
 void Marked(const std::string& word, std::string& out) {
