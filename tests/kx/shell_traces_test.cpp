@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         Trace{"a no-break space before a Latin word", "Его автор\xc2\xa0Radek, «вот».", "автор"},
         Trace{"a no-break space before a hyphen as a dash", "Знак «?»\xc2\xa0- любой символ.", "любой"},
         Trace{"a no-break space after a list's hyphen", "Кнопки:\n-\xc2\xa0встроенный просмотр — «да».", "встроенный"},
-        Trace{"a space and a no-break space", "Угол \xc2\xa0вихря, угол вихря и т.\xc2\xa0д. и т.\xc2\xa0п.", "вихря"},
+        Trace{"a space and a no-break space", "Угол \xc2\xa0вихря, угол «вихря» и т.\xc2\xa0д. и т.\xc2\xa0п.", "вихря"},
         Trace{"curly quotes round a number", "Формат “1.0” и формат “3.0” — «вот».", "формат"},
         Trace{"« before a dot and a letter", "Пакеты («.deb») можно ли ставить?", "ли"},
         Trace{"a sign after a Latin word", "Система Mac OS X™ или «другая».", "или"},
