@@ -43,8 +43,8 @@ Definitions used by the figures:
                очень рада", "не пили, но не пили");
   agree        the same line, words, dist, sim and badness in both reports;
                the share is |both| / |either|.
-Words: runs of Cyrillic or Latin letters, hyphenated words whole, case folded,
-ё read as е (the checker's rule).
+Words: runs of Cyrillic or Latin letters, hyphenated words and words with an
+apostrophe whole, case folded, ё read as е (the checker's rule).
 
 Python 3 standard library only.
 """
@@ -74,7 +74,8 @@ SHEET_FIELDS = ["id", "text", "line", "fragment", "verdict", "cause"]
 
 
 def fold(word):
-    return word.lower().replace("ё", "е")
+    # the report writes a typographic apostrophe as '
+    return word.lower().replace("ё", "е").replace("’", "'")
 
 
 # ---------------------------------------------------------------- the report
@@ -430,11 +431,24 @@ def agreement(kx, path, switches):
             f.write(plain_1251(text))
         a, _ = parse_report(run_kx(kx, shell, switches))
         b, _ = parse_report(run_kx(kx, plain, switches, ["-e1251"]))
-    fa = {p.ident(): p.fragment for p in a}
-    fb = {p.ident(): p.fragment for p in b}
-    both = set(fa) & set(fb)
-    garbled = sum(1 for k in both if fa[k] != fb[k])
-    return len(fa), len(fb), len(both), len(set(fa) | set(fb)), garbled
+    return compare_pairs(a, b)
+
+
+def compare_pairs(a, b):
+    """Two reports' pairs as multisets: (in a, in b, in both, in either, in both with
+    other fragments). Pairs of one identity are matched in the order of the report."""
+    fa, fb = collections.defaultdict(list), collections.defaultdict(list)
+    for p in a:
+        fa[p.ident()].append(p.fragment)
+    for p in b:
+        fb[p.ident()].append(p.fragment)
+    both = either = garbled = 0
+    for k in set(fa) | set(fb):
+        x, y = fa.get(k, []), fb.get(k, [])
+        both += min(len(x), len(y))
+        either += max(len(x), len(y))
+        garbled += sum(1 for u, v in zip(x, y) if u != v)
+    return len(a), len(b), both, either, garbled
 
 
 def cmd_agree(args):

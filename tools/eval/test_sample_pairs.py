@@ -85,6 +85,10 @@ class PairInText(unittest.TestCase):
              "Шёл [долго], [долго].", "долго", "долго", 1, 1, False, False),
             ("triple is no phrase", "Шёл долго, долго, долго.\n", "1",
              "Шёл [долго], [долго], долго.", "долго", "долго", 1, 1, False, False),
+            ("apostrophe inside a word", "Понимаю, c'est noble, c'est charmant.\n", "1",
+             "Понимаю, [c'est] noble, [c'est] charmant.", "c'est", "c'est", 2, 1, False, False),
+            ("typographic apostrophe", "J’ai vu l’ombre, et l’ombre.\n", "1",
+             "J'ai vu [l'ombre], et [l'ombre].", "l'ombre", "l'ombre", 2, 1, False, False),
             ("ё folded", "Ещё раз, ещё раз!\n", "1",
              "Ещё [раз], ещё [раз]!", "раз", "раз", 2, 1, False, True),
         ]
@@ -133,6 +137,31 @@ class ShellBytes(unittest.TestCase):
 
     def test_plain_1251(self):
         self.assertEqual(sp.plain_1251("Ёж «№»\n"), b"\xA8\xE6 \xAB\xB9\xBB\n")
+
+
+class ComparePairs(unittest.TestCase):
+    @staticmethod
+    def pairs(*items):
+        out = []
+        for line, word, frag in items:
+            rep = report("Стр. %d: %s" % (line, frag),
+                         "   %s/%s dist = 2 line %d sim = 1000 badness = 900" % (word, word, line))
+            out += sp.parse_report(rep)[0]
+        return out
+
+    def test_multisets(self):
+        same = (1, "кот", "[кот] и [кот]")
+        cases = [
+            # name, a, b, (in a, in b, both, either, other fragment)
+            ("equal", [same], [same], (1, 1, 1, 1, 0)),
+            ("one lost", [same, (2, "пёс", "[пёс] и [пёс]")], [same], (2, 1, 1, 2, 0)),
+            ("a pair twice against once", [same, same], [same], (2, 1, 1, 2, 0)),
+            ("garbled fragment", [(1, "кот", "л[кот] и [кот]")], [same], (1, 1, 1, 1, 1)),
+            ("other line", [(2, "кот", "[кот] и [кот]")], [same], (1, 1, 0, 2, 0)),
+        ]
+        for name, a, b, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(sp.compare_pairs(self.pairs(*a), self.pairs(*b)), expected)
 
 
 class Merge(unittest.TestCase):
