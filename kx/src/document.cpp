@@ -60,6 +60,7 @@ class Reader {
   bool Arrow(std::size_t b, std::size_t e) const;
   std::size_t MenuPathEnd(const Line& line, std::size_t b, std::size_t e) const;
   std::size_t LabelEnd(const Line& line) const;
+  bool HasWords(const Line& line, std::size_t first) const;
   bool CommentCloses(std::size_t k, std::size_t i) const;
   void Classify();
   void InertChunk(std::size_t b, std::size_t e);
@@ -115,12 +116,13 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e) const {
   if ((line[0] == '$' || line[0] == '#') && line.size() > 2 && line[1] == ' ' &&
       (IsLatin(At(b + 2)) || At(b + 2) == '/' || At(b + 2) == '.'))
     return true;
-  std::size_t cyrillic = 0, latin = 0, marks = 0;
+  std::size_t cyrillic = 0, latin = 0, marks = 0, latinWords = 0, cyrillicWords = 0;
   bool call = false;
   for (std::size_t i = b; i < e; ++i) {
     const unsigned char c = s_[i];
-    if (IsLatin(c)) ++latin;
-    else if (IsLetter(c)) ++cyrillic;
+    const bool starts = IsLetter(c) && (i == b || !IsLetter(s_[i - 1]));
+    if (IsLatin(c)) ++latin, latinWords += starts;
+    else if (IsLetter(c)) ++cyrillic, cyrillicWords += starts;
     else if (std::string_view("=/_$#<>{}()[];|\\&").find(static_cast<char>(c)) != std::string_view::npos) ++marks;
     if (c == '(' && i > b && (IsLatin(s_[i - 1]) || IsDigit(s_[i - 1]) || s_[i - 1] == '_')) call = true;
   }
@@ -136,6 +138,9 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e) const {
         return true;
     return false;
   }
+  // A sentence of another language with a Russian word or two in it: "Hold
+  // down the Shift key (Shift), and keep it down."
+  if (latinWords >= 6 && latinWords >= 3 * cyrillicWords) return true;
   // With Russian words in it, only a statement: a call or a block that ends
   // the line, an assignment or a comparison of program names.
   const unsigned char last = s_[e - 1];
@@ -457,6 +462,20 @@ std::size_t Reader::MenuPathEnd(const Line& line, std::size_t b, std::size_t e) 
   return itemEnd;
 }
 
+// Some letter of the line lies outside the inert spans from `first` on.
+bool Reader::HasWords(const Line& line, std::size_t first) const {
+  std::size_t k = first;
+  for (std::size_t i = line.text; i < line.end; ++i) {
+    while (k < doc_.inert.size() && doc_.inert[k].end <= i) ++k;
+    if (k < doc_.inert.size() && doc_.inert[k].begin <= i) {
+      i = doc_.inert[k].end - 1;
+      continue;
+    }
+    if (IsLetter(s_[i])) return true;
+  }
+  return false;
+}
+
 Document Reader::Run() {
   SplitLines();
   Classify();
@@ -466,8 +485,13 @@ Document Reader::Run() {
       prev = nullptr;
       continue;
     }
+    const std::size_t spans = doc_.inert.size();
     InertSpans(line);
-    switch (line.kind) {
+    // A line of nothing but paths, patterns and names ("?source-package(имя),
+    // ~eимя", the term of a definition list) holds no text: it parts its neighbours.
+    LineKind kind = line.kind;
+    if (kind != LineKind::Code && kind != LineKind::Table && !HasWords(line, spans)) kind = LineKind::Code;
+    switch (kind) {
       case LineKind::Table: {
         AddBlock(line.text, BlockKind::Cell);
         const bool bars = std::find(s_ + line.text, s_ + line.end, '\t') == s_ + line.end;
@@ -487,7 +511,7 @@ Document Reader::Run() {
       case LineKind::Code: AddBlock(line.text, BlockKind::Code); break;
       case LineKind::Blank: break;
     }
-    prev = &line;
+    prev = kind == line.kind ? &line : nullptr;
   }
   if (doc_.blocks.empty()) AddBlock(0, BlockKind::Prose);
   return std::move(doc_);

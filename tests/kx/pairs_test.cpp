@@ -50,7 +50,7 @@ TEST(Pairs, FindsTheRepeatsAReaderWouldMark) {
       {"a repeat for emphasis is not a slip", "Мы шли долго, долго и все чаще и чаще отдыхали.", defaults, {}},
       {"but a doubled word is", "Мы шли долго долго по лесу.", defaults, {"долго/долго"}},
       {"short words match only in the same form", "Дом стоял, а в доме жили.", defaults, {}},
-      {"short foreign words are left out, longer ones checked", "Он пел: Gott der Vater, sagte er, Gott der Sohn.", {"-c0", "-p", "-a"},
+      {"short foreign words are left out, longer ones checked", "Он пел по-немецки: Gott der Vater, и снова про Gott der Sohn.", {"-c0", "-p", "-a"},
        {"gott/gott"}},
       {"Roman numerals are not words", "Глава IV. Часть IV и глава V.", {"-c0", "-a"}, {"глава/глава"}},
       {"ё is read as е", "Зелёный лес и зеленый луг.", defaults, {"зеленый/зеленый"}},

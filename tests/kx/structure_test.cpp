@@ -67,6 +67,9 @@ TEST(Structure, RepeatsCountOnlyWhereAReaderHearsThem) {
       {"a C comment", "Счётчик /* счётчик строк */ растёт.", {}},
       {"a comment over lines", "/* Счётчик строк\n   и счётчик слов */\nНачало.", {}},
       {"a line of program output", "Вывод программы:\nsetting up package package-common\nГотово.", {}},
+      {"a line of patterns parts two definitions",
+       "?section(раздел), ~sраздел\nВыбирает пакеты раздела.\n?source(имя), ~eимя\nВыбирает пакеты источника.", {}},
+      {"a sentence of another language", "Hold down the Shift key (клавиша), and keep it down.", {}},
       {"a glob is no comment", "Файлы /etc/*.conf читает программа, потом программа их проверяет.",
        {"программа/программа"}},
   };
