@@ -1,6 +1,8 @@
 #include "document.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 
 #include "text_letters.h"
@@ -39,9 +41,14 @@ struct Line {
   bool codeLike = false;            // code by its look, or wholly within a C comment
   bool table = false;               // cells split by tabs or '|'
   bool headingLike = false;         // short, unpunctuated, capitalised; or in capitals
+  bool slash = false;               // a '/' in it: a comment may open or close
+  bool arrows = false;              // a '?' or '>' between spaces: a menu path may stand in it
+  bool machine = false;             // a piece of it may be a path, an address, an identifier
   unsigned char first = 0;          // first letter or digit of the body
   unsigned char last = 0;           // last character, closing marks aside
 };
+
+struct Look;
 
 class Reader {
  public:
@@ -54,7 +61,7 @@ class Reader {
   void SplitLines();
   void Describe(Line& line, std::size_t begin);
   std::size_t Marker(std::size_t b, std::size_t e) const;
-  bool LooksLikeCode(std::size_t b, std::size_t e) const;
+  bool LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const;
   bool LooksLikeHeading(const Line& line) const;
   bool CommentOpens(std::size_t i) const;
   bool Arrow(std::size_t b, std::size_t e) const;
@@ -109,23 +116,70 @@ std::size_t Reader::Marker(std::size_t b, std::size_t e) const {
 // Program text by its look: preprocessor lines and shell prompts, operators
 // no prose uses, a call ending its statement; a line of Latin letters with
 // programming marks in it.
-bool Reader::LooksLikeCode(std::size_t b, std::size_t e) const {
+// Bytes that may make a piece between spaces no word of the text: most
+// pieces of prose hold none of them and are passed over at once.
+constexpr std::array<bool, 256> MakeMachineBytes() {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'/', '_', '@', '\\', '(', '.', ':'}) t[c] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kMachineBytes = MakeMachineBytes();
+
+// Marks of program text.
+constexpr std::array<bool, 256> MakeCodeMarks() {
+  std::array<bool, 256> t{};
+  for (unsigned char c : std::string_view("=/_$#<>{}()[];|\\&")) t[c] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kCodeMarks = MakeCodeMarks();
+
+// What one pass over a line's content finds.
+struct Look {
+  std::size_t cyrillic = 0, latin = 0, marks = 0, latinWords = 0, cyrillicWords = 0, bars = 0;
+  bool call = false, tab = false, slash = false, arrows = false;
+  bool machine = false;  // a byte that may make a piece between spaces no word (see InertChunk)
+};
+
+Look LookAt(const unsigned char* s, std::size_t b, std::size_t e) {
+  Look k;
+  for (std::size_t i = b; i < e; ++i) {
+    const unsigned char c = s[i];
+    if (IsLetter(c)) {  // a whole run of letters at once: a word, counted by its first letter's script
+      std::size_t j = i, latin = 0;
+      for (; j < e && IsLetter(s[j]); ++j) latin += IsLatin(s[j]);
+      k.latin += latin;
+      k.cyrillic += j - i - latin;
+      ++(IsLatin(c) ? k.latinWords : k.cyrillicWords);
+      i = j - 1;
+      continue;
+    }
+    if (c < 0x80 && kMachineBytes[c] && i + 1 < e && !IsBlankByte(s[i + 1])) k.machine = true;
+    if ((c == '-' || c == '?' || c == '~') && (i == b || IsBlankByte(s[i - 1]))) k.machine = true;
+    if (c < 0x80 && kCodeMarks[c]) {
+      ++k.marks;
+      k.bars += c == '|';
+      k.slash = k.slash || c == '/';
+      if (c == '(' && i > b && (IsLatin(s[i - 1]) || IsDigit(s[i - 1]) || s[i - 1] == '_')) k.call = true;
+      if (c == '>' && i > b && i + 1 < e && IsBlankByte(s[i - 1]) && IsBlankByte(s[i + 1])) k.arrows = true;
+    } else if (c == '\t') {
+      k.tab = true;
+    } else if (c == '?' && i > b && i + 1 < e && IsBlankByte(s[i - 1]) && IsBlankByte(s[i + 1])) {
+      k.arrows = true;
+    }
+  }
+  return k;
+}
+
+bool Reader::LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const {
   const std::string_view line(reinterpret_cast<const char*>(s_ + b), e - b);
   for (std::string_view start : {"#include", "#define", "#if", "#endif", "#else", "#pragma", "#!/", "//"})
     if (line.substr(0, start.size()) == start) return true;
   if ((line[0] == '$' || line[0] == '#') && line.size() > 2 && line[1] == ' ' &&
       (IsLatin(At(b + 2)) || At(b + 2) == '/' || At(b + 2) == '.'))
     return true;
-  std::size_t cyrillic = 0, latin = 0, marks = 0, latinWords = 0, cyrillicWords = 0;
-  bool call = false;
-  for (std::size_t i = b; i < e; ++i) {
-    const unsigned char c = s_[i];
-    const bool starts = IsLetter(c) && (i == b || !IsLetter(s_[i - 1]));
-    if (IsLatin(c)) ++latin, latinWords += starts;
-    else if (IsLetter(c)) ++cyrillic, cyrillicWords += starts;
-    else if (std::string_view("=/_$#<>{}()[];|\\&").find(static_cast<char>(c)) != std::string_view::npos) ++marks;
-    if (c == '(' && i > b && (IsLatin(s_[i - 1]) || IsDigit(s_[i - 1]) || s_[i - 1] == '_')) call = true;
-  }
+  const std::size_t cyrillic = look.cyrillic, latin = look.latin, marks = look.marks;
+  const std::size_t latinWords = look.latinWords, cyrillicWords = look.cyrillicWords;
+  const bool call = look.call;
   if (latin < 2) return false;
   if (cyrillic == 0) {
     // No Russian word: program output, a command, or another language
@@ -166,14 +220,12 @@ void Reader::Describe(Line& line, std::size_t begin) {
     line.kind = LineKind::Blank;  // also "* * *", "%", "-----": a separator
     return;
   }
-  line.codeLike = LooksLikeCode(b, e);
-  std::size_t bars = 0;
-  bool tab = false;
-  for (std::size_t i = b; i < e; ++i) {
-    bars += s_[i] == '|';
-    tab = tab || s_[i] == '\t';
-  }
-  line.table = tab || bars >= 2;
+  const Look look = LookAt(s_, b, e);
+  line.codeLike = LooksLikeCode(b, e, look);
+  line.table = look.tab || look.bars >= 2;
+  line.slash = look.slash;
+  line.arrows = look.arrows;
+  line.machine = look.machine;
   line.body = static_cast<std::uint32_t>(Marker(b, e));
   line.marker = line.body != b;
   std::size_t f = line.body;
@@ -191,6 +243,7 @@ void Reader::Describe(Line& line, std::size_t begin) {
 }
 
 bool Reader::LooksLikeHeading(const Line& line) const {
+  if (line.end - line.text > 200) return false;  // longer than any heading of 16 words in capitals
   std::size_t words = 0, letters = 0, capitals = 0;
   for (std::size_t i = line.text; i < line.end; ++i) {
     if (!IsLetter(s_[i])) continue;
@@ -208,16 +261,18 @@ bool Reader::LooksLikeHeading(const Line& line) const {
 
 void Reader::SplitLines() {
   std::size_t begin = 0;
-  for (std::size_t i = 0;; ++i) {
-    if (i == n_ || s_[i] == '\n' || s_[i] == '\r') {
-      Line line;
-      line.end = static_cast<std::uint32_t>(i);
-      Describe(line, begin);
-      lines_.push_back(line);
-      if (i == n_) break;
-      if (s_[i] == '\r' && At(i + 1) == '\n') ++i;
-      begin = i + 1;
-    }
+  for (;;) {
+    // The next line end: LF, CR LF or a lone CR.
+    const void* lf = std::memchr(s_ + begin, '\n', n_ - begin);
+    std::size_t i = lf ? static_cast<const unsigned char*>(lf) - s_ : n_;
+    if (const void* cr = std::memchr(s_ + begin, '\r', i - begin)) i = static_cast<const unsigned char*>(cr) - s_;
+    Line line;
+    line.end = static_cast<std::uint32_t>(i);
+    Describe(line, begin);
+    lines_.push_back(line);
+    if (i == n_) break;
+    if (s_[i] == '\r' && At(i + 1) == '\n') ++i;
+    begin = i + 1;
   }
   // C comments, which may span lines: a line wholly inside one is code.
   inComment_.assign(lines_.size(), false);
@@ -225,6 +280,7 @@ void Reader::SplitLines() {
   for (std::size_t k = 0; k < lines_.size(); ++k) {
     Line& line = lines_[k];
     inComment_[k] = open;
+    if (!open && !line.slash) continue;
     bool outside = false;  // some text of the line stands outside every comment
     for (std::size_t i = line.text; i < line.end; ++i) {
       if (!open && CommentOpens(i) && CommentCloses(k, i + 2)) open = true, ++i;
@@ -381,6 +437,9 @@ void Reader::InertSpans(const Line& line) {
   std::size_t k = &line - lines_.data();
   bool open = inComment_[k];
   std::size_t commentBegin = line.text;
+  const bool arrows = line.arrows;  // a menu path needs an arrow on its line
+  const bool slash = open || line.slash;
+  if (!arrows && !slash && !line.machine) return;  // prose, every word of it
   for (std::size_t i = line.text; i < line.end;) {
     if (open) {
       if (s_[i] == '*' && At(i + 1) == '/') {
@@ -390,7 +449,7 @@ void Reader::InertSpans(const Line& line) {
       i += open ? 1 : 2;
       continue;
     }
-    if (CommentOpens(i) && CommentCloses(k, i + 2)) {
+    if (slash && CommentOpens(i) && CommentCloses(k, i + 2)) {
       open = true;
       commentBegin = i;
       i += 2;
@@ -400,12 +459,15 @@ void Reader::InertSpans(const Line& line) {
       ++i;
       continue;
     }
+    // (inside the piece: its last byte may end a sentence; a first '-', '?' or '~' opens an option)
     std::size_t e = i;
-    while (e < line.end && !IsBlankByte(s_[e])) ++e;
-    if (const std::size_t path = MenuPathEnd(line, i, e); path != i) {
+    bool machine = s_[i] == '-' || s_[i] == '?' || s_[i] == '~';
+    while (e + 1 < line.end && !IsBlankByte(s_[e + 1])) machine |= kMachineBytes[s_[e++]];
+    ++e;
+    if (const std::size_t path = arrows ? MenuPathEnd(line, i, e) : i; path != i) {
       AddInert(i, path);
       e = path;
-    } else {
+    } else if (machine) {
       InertChunk(i, e);
     }
     i = e;
@@ -464,6 +526,7 @@ std::size_t Reader::MenuPathEnd(const Line& line, std::size_t b, std::size_t e) 
 
 // Some letter of the line lies outside the inert spans from `first` on.
 bool Reader::HasWords(const Line& line, std::size_t first) const {
+  if (first == doc_.inert.size()) return true;  // none: its letters and digits are all text
   std::size_t k = first;
   for (std::size_t i = line.text; i < line.end; ++i) {
     while (k < doc_.inert.size() && doc_.inert[k].end <= i) ++k;
