@@ -44,6 +44,7 @@ struct Line {
   bool slash = false;               // a '/' in it: a comment may open or close
   bool arrows = false;              // a '?' or '>' between spaces: a menu path may stand in it
   bool machine = false;             // a piece of it may be a path, an address, an identifier
+  bool labelled = false;            // an entry of a definition list
   unsigned char first = 0;          // first letter or digit of the body
   unsigned char last = 0;           // last character, closing marks aside
 };
@@ -66,7 +67,9 @@ class Reader {
   bool CommentOpens(std::size_t i) const;
   bool Arrow(std::size_t b, std::size_t e) const;
   std::size_t MenuPathEnd(const Line& line, std::size_t b, std::size_t e) const;
-  std::size_t LabelEnd(const Line& line) const;
+  // An item's label: at most `words` words, then ": " (or a dash between spaces, with `dashes`).
+  std::size_t LabelEnd(const Line& line, int words = kItemLabelWords, bool dashes = true) const;
+  static constexpr int kItemLabelWords = 8, kTermWords = 4;
   bool HasWords(const Line& line, std::size_t first) const;
   bool CommentCloses(std::size_t k, std::size_t i) const;
   void Classify();
@@ -256,6 +259,7 @@ bool Reader::LooksLikeHeading(const Line& line) const {
     return last != ',' && last != ';' && last != ':' && !IsDash(last);
   if (words > 10 || line.end - line.text > 100) return false;
   if (!IsUpper(line.first) && !IsDigit(line.first)) return false;
+  if (last == ':') return words <= 4;  // the term of a definition: "Показать как:"
   return IsAlnum(last) || last == ')';  // ')' was a closing mark: an alnum before it
 }
 
@@ -312,6 +316,20 @@ bool Reader::CommentCloses(std::size_t k, std::size_t i) const {
 
 // Each line's kind, from its look and its neighbours': see docs/kx.md.
 void Reader::Classify() {
+  // Lines that open with a short label, one after another, are the entries of
+  // a definition list ("Скорость: (мышь) ...", "Угасание: (мышь) ..."): items.
+  for (std::size_t k = 0; k < lines_.size(); ++k) {
+    Line& line = lines_[k];
+    const auto labelled = [this](std::size_t m) {
+      const Line& l = lines_[m];
+      return l.kind != LineKind::Blank && !l.marker && !l.codeLike && !l.table && IsUpper(l.first) &&
+             LabelEnd(l, kTermWords, false) != l.body;
+    };
+    if (!labelled(k)) continue;
+    if ((k > 0 && labelled(k - 1)) || (k + 1 < lines_.size() && labelled(k + 1))) line.labelled = true;
+  }
+  for (Line& line : lines_)
+    if (line.labelled) line.marker = true, line.headingLike = false;
   const Line* prev = nullptr;   // the line before, when no blank line stands between
   const Line* item = nullptr;   // the list item the previous lines belong to
   for (std::size_t k = 0; k < lines_.size(); ++k) {
@@ -357,8 +375,7 @@ void Reader::Classify() {
 // An item that begins with a label and its explanation: "• Тон: с помощью
 // бегунка...", "• Заменить более старые - Будут заменены...": where the
 // explanation begins, or the item's body when there is no label.
-std::size_t Reader::LabelEnd(const Line& line) const {
-  constexpr int kLabelWords = 8;
+std::size_t Reader::LabelEnd(const Line& line, int kLabelWords, bool dashes) const {
   int words = 0;
   for (std::size_t i = line.body; i < line.end; ++i) {
     const unsigned char c = s_[i];
@@ -366,7 +383,7 @@ std::size_t Reader::LabelEnd(const Line& line) const {
     if (IsSentenceEnd(c)) break;
     std::size_t after = 0;
     if (c == ':' && IsBlankByte(At(i + 1))) after = i + 1;
-    else if (IsBlankByte(c) && IsDash(At(i + 1)) && IsBlankByte(At(i + 2))) after = i + 2;
+    else if (dashes && IsBlankByte(c) && IsDash(At(i + 1)) && IsBlankByte(At(i + 2))) after = i + 2;
     if (after == 0) continue;
     while (after < line.end && IsBlankByte(s_[after])) ++after;
     return after < line.end && words > 0 ? after : line.body;
@@ -534,7 +551,13 @@ bool Reader::HasWords(const Line& line, std::size_t first) const {
       i = doc_.inert[k].end - 1;
       continue;
     }
-    if (IsLetter(s_[i])) return true;
+    if (IsLetter(s_[i])) {
+      // Letters glued to digits ("шаблон1") are no word either, as the tokeniser reads them.
+      std::size_t e = i;
+      while (e < line.end && IsLetter(s_[e])) ++e;
+      if (!IsDigit(At(e)) && !(i > line.text && IsDigit(s_[i - 1]))) return true;
+      i = e - 1;
+    }
   }
   return false;
 }
