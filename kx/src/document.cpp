@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "text_letters.h"
+#include "Letters.h"
 
 namespace kx {
 namespace {
@@ -156,8 +156,17 @@ Look LookAt(const unsigned char* s, std::size_t b, std::size_t e) {
       i = j - 1;
       continue;
     }
-    if (c < 0x80 && kMachineBytes[c] && i + 1 < e && !IsBlankByte(s[i + 1])) k.machine = true;
-    if ((c == '-' || c == '?' || c == '~') && (i == b || IsBlankByte(s[i - 1]))) k.machine = true;
+    // Only what InertChunk may act on: "x.y" with a letter or digit after the
+    // dot, "://" and "C:\", a Latin name before "(", '_', '@', '\', '/', and an
+    // option or a pattern opening a piece.
+    if (c < 0x80 && kMachineBytes[c] && i + 1 < e) {
+      const unsigned char next = s[i + 1];
+      if (c == '.' ? IsAlnum(next) : c == ':' ? next == '/' || next == '\\' : c == '(' ? i > b && IsLatin(s[i - 1]) : true)
+        k.machine = true;
+    }
+    if ((c == '-' || c == '?' || c == '~') && (i == b || IsBlankByte(s[i - 1])) && i + 1 < e &&
+        (IsLatin(s[i + 1]) || s[i + 1] == '-'))
+      k.machine = true;
     if (c < 0x80 && kCodeMarks[c]) {
       ++k.marks;
       k.bars += c == '|';

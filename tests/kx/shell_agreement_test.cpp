@@ -15,7 +15,9 @@
 
 #include "DosWin.h"
 #include "app.h"
-#include "text1251.h"
+#include "Cp1251.h"
+
+using korvax::WinToDos;
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST(ShellAgreement, EveryTextGivesThePairsOfIts1251) {
       if (c == '\n') crlf += '\r';
       crlf += c;
     }
-    const std::string plain = kx::Utf8To1251(crlf) + "\r\n";
+    const std::string plain = text::Utf8To1251(crlf) + "\r\n";
     auto shell = Pairs(WinToDos(plain), "-eauto");
     const auto reference = Pairs(plain, "-e1251");
     std::size_t both = 0, other = 0;
@@ -68,7 +70,7 @@ TEST(ShellAgreement, EveryTextGivesThePairsOfIts1251) {
       ++both;
       if (found->second != summary) {
         ++other;
-        if (other <= 3) std::printf("  %s\n    %s\n", kx::Cp1251ToUtf8(summary).c_str(), kx::Cp1251ToUtf8(found->second).c_str());
+        if (other <= 3) std::printf("  %s\n    %s\n", text::Cp1251ToUtf8(summary).c_str(), text::Cp1251ToUtf8(found->second).c_str());
       }
       shell.erase(found);
     }

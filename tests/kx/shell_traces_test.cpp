@@ -10,13 +10,14 @@
 
 #include "DosWin.h"
 #include "decode.h"
-#include "text1251.h"
+#include "Cp1251.h"
 #include "tokenizer.h"
+
+using korvax::WinToDos;
 
 namespace {
 
 using kx::InputEncoding;
-using kx::Ru;
 
 struct Trace {
   const char* why;
@@ -27,16 +28,16 @@ struct Trace {
 std::vector<std::string> WordsOf(const std::string& text1251) {
   std::vector<std::string> words;
   for (const kx::Word& w : kx::Tokenize(text1251).words)
-    words.push_back(kx::Cp1251ToUtf8(text1251.substr(w.begin, w.length)));
+    words.push_back(text::Cp1251ToUtf8(text1251.substr(w.begin, w.length)));
   return words;
 }
 
 class ShellTraces : public ::testing::TestWithParam<Trace> {};
 
 TEST_P(ShellTraces, AreUndoneAndTheWordStaysWhole) {
-  const std::string original = Ru(GetParam().text);
+  const std::string original = text::Utf8To1251(GetParam().text);
   const std::string decoded = kx::DecodeInput(WinToDos(original) + "\r\n", InputEncoding::Auto);
-  EXPECT_EQ(kx::Cp1251ToUtf8(decoded), kx::Cp1251ToUtf8(original + "\r\n")) << GetParam().why;
+  EXPECT_EQ(text::Cp1251ToUtf8(decoded), text::Cp1251ToUtf8(original + "\r\n")) << GetParam().why;
   const std::vector<std::string> words = WordsOf(decoded);
   EXPECT_NE(std::find(words.begin(), words.end(), GetParam().word), words.end())
       << GetParam().why << ": " << GetParam().word;
