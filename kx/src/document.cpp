@@ -147,13 +147,19 @@ Look LookAt(const unsigned char* s, std::size_t b, std::size_t e) {
   Look k;
   for (std::size_t i = b; i < e; ++i) {
     const unsigned char c = s[i];
-    if (IsLetter(c)) {  // a whole run of letters at once: a word, counted by its first letter's script
-      std::size_t j = i, latin = 0;
-      for (; j < e && IsLetter(s[j]); ++j) latin += IsLatin(s[j]);
-      k.latin += latin;
-      k.cyrillic += j - i - latin;
-      ++(IsLatin(c) ? k.latinWords : k.cyrillicWords);
+    if (c == ' ') continue;
+    if (c >= 0xC0) {  // А..я, most of the text: the whole run at once
+      std::size_t j = i + 1;
+      while (j < e && s[j] >= 0xC0) ++j;
+      k.cyrillic += j - i;
+      k.cyrillicWords += i == b || !IsLetter(s[i - 1]);
       i = j - 1;
+      continue;
+    }
+    if (IsLetter(c)) {  // a word counts by its first letter's script
+      const bool latin = IsLatin(c), starts = i == b || !IsLetter(s[i - 1]);
+      ++(latin ? k.latin : k.cyrillic);
+      if (starts) ++(latin ? k.latinWords : k.cyrillicWords);
       continue;
     }
     // Only what InertChunk may act on: "x.y" with a letter or digit after the
