@@ -87,12 +87,18 @@ bool DialogueTurn(std::string_view between) {
 std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
                                const std::vector<bool>& names) {
   std::vector<bool> checked(words.size(), false);
+  // In a Russian text the Latin words are names: of programs, packages,
+  // commands, terms ("aptitude", "emacs", "SF-ADJUSTMENT"), or quotations in
+  // another language. They go with the names, checked only with -p.
+  const std::size_t russian = static_cast<std::size_t>(
+      std::count_if(words.begin(), words.end(), [](const Word& w) { return w.cyrillic; }));
+  const bool latinAreNames = !names.empty() && 2 * russian >= words.size();
   for (std::size_t i = 0; i < words.size(); ++i) {
     const Form& f = v.forms[v.tokenForm[i]];
     if (f.functionWord || f.frequent || f.text.size() < 2) continue;
     // Short foreign words are mostly their language's articles and
     // pronouns («der», «the», «les»): no tautology of a Russian text.
-    if (!f.cyrillic && f.text.size() <= ShortWordLength) continue;
+    if (!f.cyrillic && (f.text.size() <= ShortWordLength || latinAreNames)) continue;
     if (!names.empty() && names[i]) continue;
     if (!f.cyrillic && RomanNumeral(text.substr(words[i].begin, words[i].length))) continue;
     checked[i] = true;

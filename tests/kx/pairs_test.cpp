@@ -54,6 +54,8 @@ TEST(Pairs, FindsTheRepeatsAReaderWouldMark) {
       {"short words match only in the same form", "Дом стоял, а в доме жили.", defaults, {}},
       {"short foreign words are left out, longer ones checked", "Он пел по-немецки: Gott der Vater, и снова про Gott der Sohn.", {"-c0", "-p", "-a"},
        {"gott/gott"}},
+      {"Latin words of a Russian text are names", "Установите emacs, потом запустите emacs снова.", defaults, {}},
+      {"and checked with -p", "Установите emacs, потом запустите emacs снова.", {"-p", "-a"}, {"emacs/emacs"}},
       {"Roman numerals are not words", "Глава IV. Часть IV и глава V.", {"-c0", "-a"}, {"глава/глава"}},
       {"ё is read as е", "Зелёный лес и зеленый луг.", defaults, {"зеленый/зеленый"}},
       {"hyphenated words stay whole", "Кто-нибудь придет, когда-нибудь.", defaults, {}},
