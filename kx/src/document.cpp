@@ -64,6 +64,7 @@ class Reader {
   std::size_t Marker(std::size_t b, std::size_t e) const;
   bool LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const;
   bool LooksLikeHeading(const Line& line) const;
+  bool LooksLikeCaption(const Line& line) const;
   bool CommentOpens(std::size_t i) const;
   bool Arrow(std::size_t b, std::size_t e) const;
   std::size_t MenuPathEnd(const Line& line, std::size_t b, std::size_t e) const;
@@ -260,7 +261,19 @@ void Reader::Describe(Line& line, std::size_t begin) {
   line.headingLike = !line.codeLike && !line.table && !line.marker && LooksLikeHeading(line);
 }
 
+// "Рисунок 14.60. Иллюстрация ...", "Таблица 2.1: ...": the caption of a figure or a table.
+bool Reader::LooksLikeCaption(const Line& line) const {
+  std::size_t i = line.text;
+  if (!IsUpper(At(i))) return false;
+  while (i < line.end && IsLetter(s_[i])) ++i;
+  if (i - line.text < 4 || At(i) != ' ' || !IsDigit(At(i + 1))) return false;
+  ++i;
+  while (i < line.end && (IsDigit(s_[i]) || (s_[i] == '.' && IsDigit(At(i + 1))))) ++i;
+  return (At(i) == '.' || At(i) == ':') && At(i + 1) == ' ' && line.end - line.text <= 200;
+}
+
 bool Reader::LooksLikeHeading(const Line& line) const {
+  if (LooksLikeCaption(line)) return true;
   if (line.end - line.text > 200) return false;  // longer than any heading of 16 words in capitals
   std::size_t words = 0, letters = 0, capitals = 0;
   for (std::size_t i = line.text; i < line.end; ++i) {
@@ -379,7 +392,8 @@ void Reader::Classify() {
                                 (next->marker || next->table || next->codeLike || next->headingLike ||
                                  IsSentenceEnd(next->last) || next->last == ':' ||
                                  next->end - next->text >= std::max<std::uint32_t>(80, 2 * (line.end - line.text)))));
-      line.kind = !afterOpen && beforeText && line.headingLike ? LineKind::Heading : LineKind::Prose;
+      line.kind = (!afterOpen && beforeText && line.headingLike) || LooksLikeCaption(line) ? LineKind::Heading
+                                                                                            : LineKind::Prose;
     }
     if (line.kind == LineKind::Item && line.marker) item = &line;
     else if (line.kind != LineKind::Item) item = nullptr;

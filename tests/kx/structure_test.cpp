@@ -39,6 +39,7 @@ TEST(Structure, RepeatsCountOnlyWhereAReaderHearsThem) {
       // Headings.
       {"a heading against its text", "ВСТАВКА ТАБЛИЦЫ\nЧтобы вставить таблицу, выберите пункт меню.", {}},
       {"a heading against a heading", "Настройка печати\nНастройка принтера\nОткройте окно параметров.", {}},
+      {"a figure's caption", "Здесь указан тип повторения.\nРисунок 14.60. Три вида повторения градиента.", {}},
       {"a heading after a finished paragraph", "Окно закрылось.\nОкно параметров\nЗдесь задаются параметры.", {}},
       // Lists.
       {"parallel bulleted items", "Программа умеет:\n• копировать файлы;\n• удалять файлы;\n• сжимать файлы.", {}},
