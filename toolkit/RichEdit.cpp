@@ -130,8 +130,15 @@ void RichEdit::setCharFormatAll(const std::wstring& face, int twips) {
   SendMessageW(hwnd_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
 }
 
-void RichEdit::append(std::string_view text1251) {
+void RichEdit::append(std::string_view text1251) { appendWide(Wide(text1251)); }
+
+void RichEdit::replaceWith(std::string_view text1251) {
   const std::wstring wide = Wide(text1251);
+  clear();
+  appendWide(wide);
+}
+
+void RichEdit::appendWide(const std::wstring& wide) {
   // Past the last character position the selection is clamped to the end.
   GETTEXTLENGTHEX lengthOf{GTL_DEFAULT | GTL_NUMCHARS, 1200};
   const LRESULT end = SendMessageW(hwnd_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0);

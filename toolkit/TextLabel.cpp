@@ -52,8 +52,8 @@ void TextLabel::mouseLeft() {
 
 LRESULT CALLBACK TextLabel::Subclassed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (auto* self = dynamic_cast<TextLabel*>(fromHandle(hwnd))) {
-    if (msg == WM_MOUSEMOVE) self->mouseMoved();
-    if (msg == WM_MOUSELEAVE) self->mouseLeft();
+    if (msg == WM_MOUSEMOVE) Guarded(hwnd, [self] { self->mouseMoved(); });
+    if (msg == WM_MOUSELEAVE) Guarded(hwnd, [self] { self->mouseLeft(); });
   }
   return CallWindowProcW(StaticProc, hwnd, msg, wp, lp);
 }

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include <new>
 #include <set>
 #include <unordered_map>
 
@@ -49,9 +50,40 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   Window* self = Window::fromHandle(hwnd);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  const LRESULT result = self->handleMessage(msg, wp, lp);
+  // A message whose handling was given up counts as handled.
+  LRESULT result = 0;
+  Guarded(hwnd, [&] { result = self->handleMessage(msg, wp, lp); });
   if (msg == WM_NCDESTROY) self->detach();
   return result;
+}
+
+void ReportFailure(HWND where, std::exception_ptr failure) noexcept {
+  // A handler that fails again while the box is open (a repaint behind it)
+  // is given up without a second box.
+  static bool reporting = false;
+  if (reporting) return;
+  reporting = true;
+  try {
+    std::wstring text = L"Ошибка в программе: команда прервана.";
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      text = L"Не хватило памяти: команда прервана.";
+    } catch (const std::exception& e) {
+      text += L"\r\r";
+      text += Wide(e.what());
+    } catch (...) {
+    }
+    // The application's window owns the forms.
+    HWND owner = where ? GetAncestor(where, GA_ROOT) : nullptr;
+    while (HWND up = owner ? GetWindow(owner, GW_OWNER) : nullptr) owner = up;
+    wchar_t caption[256] = L"";
+    if (owner) GetWindowTextW(owner, caption, 256);
+    MessageBoxW(owner, text.c_str(), caption, MB_OK | MB_SETFOREGROUND);
+  } catch (...) {
+    // Not even the message could be made: the command is given up silently.
+  }
+  reporting = false;
 }
 
 Window::~Window() { detach(); }

@@ -180,6 +180,40 @@ void test_scroll_bars(const ScrollCase& c) {
   ok(stale == 0, "%s: %d pixels of reText change when it is repainted in full", c.name, stale);
 }
 
+// ---- a report too large to hold ---------------------------------------------------
+// A report of 1.5 GB cannot be held by a 32-bit program: the check stops
+// with a message box in the style of the check command's own, the text
+// stays in reText, and the program goes on.
+void test_report_too_large() {
+  set_fake_report(report_fixture(L"report-full.txt"));
+  SetEnvironmentVariableW(L"KORVAX_FAKE_REPORT_SIZE", L"1500000000");
+  Shell s;
+  SetEnvironmentVariableW(L"KORVAX_FAKE_REPORT_SIZE", nullptr);
+  if (!s.form()) return;
+  const std::wstring text = L"Мой текст\r\nвторая строка\r\n";
+  ok(set_text(s.control(reText), text), "reText not set");
+  run_check(s, 200000);
+  MessageBoxSeen box = take_message_box(s, 120000);
+  ok(box.box != nullptr, "huge report: no message box; program %s", s.running() ? "runs" : "ended");
+  ok(box.text == L"Не хватило памяти: команда прервана.", "huge report: message \"%s\"", u8(box.text).c_str());
+  ok(box.title == L"KorvaxGUI" && box.owner == s.app(), "huge report: box titled \"%s\", owned by the "
+     "application window %d", u8(box.title).c_str(), box.owner == s.app());
+  ok(box.buttons == 1 && !box.icon, "huge report: %d buttons, icon %d", box.buttons, box.icon);
+  ok(s.running(), "huge report: the program ended");
+  ok(text_of(s.control(reText)) == text, "huge report: reText now holds \"%s\"",
+     u8(text_of(s.control(reText)).substr(0, 200)).c_str());
+  // Still at work: a second check, by Enter in an edit box this time (the
+  // message loop runs it, not a window procedure), ends the same way, and
+  // the program then ends normally.
+  ok(focus_control(s, s.control(edContext)), "huge report: edContext not focused");
+  press(VK_RETURN);
+  box = take_message_box(s, 120000);
+  ok(box.text == L"Не хватило памяти: команда прервана.", "huge report, again: message \"%s\"",
+     u8(box.text).c_str());
+  ok(text_of(s.control(reText)) == text, "huge report, again: reText changed");
+  ok(s.close() == 0, "after the huge report: exit code");
+}
+
 }  // namespace
 
 int main() {
@@ -189,6 +223,7 @@ int main() {
   test_long_text();
   test_long_report();
   for (const ScrollCase& c : kScrollCases) test_scroll_bars(c);
+  test_report_too_large();
   set_fake_report("");
   return finish();
 }
