@@ -6,6 +6,8 @@
 
 #include "Cp1251.h"
 
+using namespace text::literals;
+
 namespace kit {
 
 namespace {
@@ -35,12 +37,12 @@ void RegisterOnce(const wchar_t* name, int backgroundSysColor) {
 }  // namespace
 
 std::wstring Wide(std::string_view text1251) {
-  const std::u16string u = Utf16From1251(text1251);
+  const std::u16string u = text::Utf16From1251(text1251);
   return std::wstring(u.begin(), u.end());
 }
 
 std::string Narrow(std::wstring_view wide) {
-  return Cp1251FromUtf16(std::u16string(wide.begin(), wide.end()));
+  return text::Cp1251FromUtf16(std::u16string(wide.begin(), wide.end()));
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -64,14 +66,14 @@ void ReportFailure(HWND where, std::exception_ptr failure) noexcept {
   if (reporting) return;
   reporting = true;
   try {
-    std::wstring text = L"Ошибка в программе: команда прервана.";
+    std::string text = "Ошибка в программе: команда прервана."_1251;
     try {
       std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
-      text = L"Не хватило памяти: команда прервана.";
+      text = "Не хватило памяти: команда прервана."_1251;
     } catch (const std::exception& e) {
-      text += L"\r\r";
-      text += Wide(e.what());
+      text += "\r\r";
+      text += e.what();
     } catch (...) {
     }
     // The application's window owns the forms.
@@ -79,7 +81,7 @@ void ReportFailure(HWND where, std::exception_ptr failure) noexcept {
     while (HWND up = owner ? GetWindow(owner, GW_OWNER) : nullptr) owner = up;
     wchar_t caption[256] = L"";
     if (owner) GetWindowTextW(owner, caption, 256);
-    MessageBoxW(owner, text.c_str(), caption, MB_OK | MB_SETFOREGROUND);
+    MessageBoxW(owner, Wide(text).c_str(), caption, MB_OK | MB_SETFOREGROUND);
   } catch (...) {
     // Not even the message could be made: the command is given up silently.
   }
