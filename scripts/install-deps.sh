@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, once, what building and testing Korvax GUI needs on Debian 12:
 # the MinGW-w64 cross compiler, Wine with 32-bit support, Xvfb and input tools,
-# fonts, the Russian locale and the libraries the checker's benchmark and fuzzer use.
+# fonts, the Russian locale, the libraries the checker's benchmark and fuzzer use
+# and the thesaurus it ships (mythes-ru).
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -19,7 +20,7 @@ PKGS=(cmake ninja-build g++ make pkg-config git
       xvfb xdotool xclip xsel x11-utils imagemagick
       fonts-wine fonts-liberation locales
       googletest libstemmer-dev clang libclang-rt-14-dev
-      nsis zip unzip)
+      nsis zip unzip mythes-ru)
 
 missing=()
 for p in "${PKGS[@]}"; do

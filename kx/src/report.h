@@ -1,6 +1,7 @@
 // The report: four header lines, then body lines; written as korvax.log in
 // CP866 with CR LF for the shell, or as UTF-8 for a terminal.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,24 @@ class Report {
   // A detail line, carrying " dist = ", " line ", " sim = ", " badness = ".
   void AddDetail(std::string line);
 
+  // Where a summary line of a finding has its parts, for the terminal form,
+  // which puts the line numbers first and colours the two words.
+  struct FindingMarks {
+    std::string lines;          // "57" or "57-58"
+    std::string marker;         // " (плеоназм)" or empty
+    std::size_t fragment = 0;   // where the fragment begins in the line
+    std::size_t marks[2][2] = {};  // the two marked words, brackets included
+    bool pleonasm = false;
+  };
+  // A summary line "Стр. <lines><marker>: <fragment>" (all report-safe) with
+  // its two words marked at `marks` within the fragment.
+  void AddFinding(const std::string& fragment, FindingMarks marks);
+  struct Finding {
+    std::size_t line;  // index in Lines()
+    FindingMarks marks;
+  };
+  const std::vector<Finding>& Findings() const { return findings_; }
+
   const std::vector<std::string>& Lines() const { return lines_; }  // 1251
   std::string Cp866() const;  // CR LF after every line
   // Writes Cp866() to a file line by line, without a second copy of a large
@@ -25,6 +44,7 @@ class Report {
 
  private:
   std::vector<std::string> lines_ = std::vector<std::string>(4);
+  std::vector<Finding> findings_;
 };
 
 constexpr char ReportFile[] = "korvax.log";

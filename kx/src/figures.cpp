@@ -1,0 +1,85 @@
+#include "figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "aid_lemmas.h"
+#include "text1251.h"
+
+namespace kx {
+
+namespace {
+
+const std::unordered_set<std::string>& Fillers() {
+  static const std::unordered_set<std::string> words = [] {
+    static const char* const Utf8[] = {
+        "очень", "просто", "вообще", "конечно", "действительно", "собственно", "буквально", "практически",
+        "абсолютно", "совершенно", "фактически", "естественно", "разумеется", "безусловно", "определенно",
+        "несомненно", "наверное", "наверно", "пожалуй", "видимо", "кажется", "вероятно", "возможно", "именно",
+        "лишь", "довольно", "весьма", "крайне", "достаточно", "вполне", "слишком", "чрезвычайно", "всего",
+        "почти", "совсем", "вовсе", "вроде", "типа", "словно", "будто", "немного", "чуть", "много", "мало",
+        "вдруг", "опять", "снова", "вновь", "теперь", "потом", "затем", "всегда", "никогда", "иногда", "часто",
+        "обычно", "сейчас", "также", "тоже", "притом", "причем", "однако", "итак", "значит", "например",
+        "впрочем", "кстати", "вообще-то", "как-то", "где-то", "так-то", "ладно", "ну", "ой", "ах", "эх"};
+    std::unordered_set<std::string> set;
+    for (const char* w : Utf8) set.insert(Ru(w));
+    return set;
+  }();
+  return words;
+}
+
+}  // namespace
+
+bool IsFillerWord(std::string_view folded) { return Fillers().count(std::string(folded)) != 0; }
+
+Figures MeasureFigures(const Vocabulary& v) {
+  Figures f;
+  struct Group {
+    std::uint32_t count = 0, bestFormCount = 0;
+    std::string name;
+    bool dictionary = false;
+  };
+  std::unordered_map<std::string, Group> groups;
+  for (const Form& form : v.forms) {
+    f.words += form.count;
+    if (form.functionWord || IsFillerWord(form.text)) {
+      f.water += form.count;
+      continue;
+    }
+    if (form.text.size() < 2) continue;
+    std::vector<std::string> lemmas = DictionaryLemmas(form.text);
+    Group& g = groups[LemmaKey(form.text)];
+    g.count += form.count;
+    if (!lemmas.empty()) {
+      g.name = std::move(lemmas.front());
+      g.dictionary = true;
+    } else if (!g.dictionary && (form.count > g.bestFormCount || (form.count == g.bestFormCount && form.text < g.name))) {
+      g.name = form.text;
+      g.bestFormCount = form.count;
+    }
+  }
+  if (f.words == 0) return f;
+  f.waterShare = static_cast<double>(f.water) / f.words;
+  std::vector<Figures::Lemma> all;
+  all.reserve(groups.size());
+  for (auto& [key, g] : groups) all.push_back({std::move(g.name), g.count});
+  const std::size_t n = std::min(TopLemmas, all.size());
+  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n), all.end(),
+                    [](const Figures::Lemma& a, const Figures::Lemma& b) {
+                      return a.count != b.count ? a.count > b.count : a.name < b.name;
+                    });
+  all.resize(n);
+  f.top = std::move(all);
+  std::uint32_t topCount = 0;
+  for (const Figures::Lemma& l : f.top) topCount += l.count;
+  f.classicNausea = f.top.empty() ? 0 : std::sqrt(static_cast<double>(f.top.front().count));
+  f.academicNausea = static_cast<double>(topCount) / f.words;
+  f.overloaded = (f.words <= ClassicNauseaWordLimit && f.classicNausea > MaxClassicNausea) ||
+                 f.academicNausea > MaxAcademicNausea;
+  f.watery = f.waterShare > MaxWater;
+  return f;
+}
+
+}  // namespace kx

@@ -1,0 +1,98 @@
+#include "replacements.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "aid_lemmas.h"
+#include "stemmer.h"
+#include "text1251.h"
+
+namespace kx {
+
+namespace {
+
+std::string Stem(std::string_view folded) {
+  const std::size_t n = RussianStemLength(reinterpret_cast<const unsigned char*>(folded.data()), folded.size());
+  return std::string(folded.substr(0, std::min(n, folded.size())));
+}
+
+std::string Folded(std::string_view word) {
+  std::string out;
+  FoldWord(word, out);
+  return out;
+}
+
+std::string_view FirstWord(std::string_view phrase) { return phrase.substr(0, phrase.find(' ')); }
+
+}  // namespace
+
+const Thesaurus& Replacements::Loaded() {
+  if (!thesaurus_) thesaurus_ = Thesaurus::Load(path_);
+  return *thesaurus_;
+}
+
+std::string Replacements::HeadwordOf(std::string_view folded) {
+  const Thesaurus& t = Loaded();
+  if (!t.Usable()) return {};
+  for (const std::string& lemma : DictionaryLemmas(folded))
+    if (!t.Alternatives(lemma).empty()) return lemma;
+  if (!t.Alternatives(folded).empty()) return std::string(folded);
+  // No dictionary names the lemma: a headword of the same Snowball stem,
+  // of the word class the form's ending shows, will do.
+  const std::string stem = Stem(folded);
+  if (stem.size() < 3) return {};
+  const WordClass wanted = FormClass(folded);
+  std::string fallback;
+  for (const std::string& head : t.HeadwordsWithPrefix(stem)) {
+    if (Stem(head) != stem) continue;
+    if (LemmaClass(head) == wanted) return head;
+    if (fallback.empty()) fallback = head;
+  }
+  return wanted == WordClass::Other ? fallback : std::string();
+}
+
+std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<Word>& words, const Vocabulary& v,
+                                           int context) {
+  std::vector<std::string> out;
+  const std::string& form = v.forms[v.tokenForm[pair.second]].text;
+  const std::string lemma = HeadwordOf(form);
+  if (lemma.empty()) return out;
+  // The roots standing near: a replacement must not make a repeat of its own.
+  std::unordered_set<std::string> near;
+  const std::size_t reach = static_cast<std::size_t>(std::max(context, 1));
+  const std::size_t from = pair.first > reach ? pair.first - reach : 0;
+  const std::size_t to = std::min<std::size_t>(words.size(), pair.second + reach + 1);
+  for (std::size_t k = from; k < to; ++k) {
+    const std::string& f = v.forms[v.tokenForm[k]].text;
+    near.insert(Stem(f));
+    near.insert(LemmaKey(f));
+  }
+  near.insert(Stem(lemma));
+  const WordClass wanted = LemmaClass(lemma);
+  for (const std::string& word : Loaded().Alternatives(lemma)) {
+    if (LemmaClass(Folded(FirstWord(word))) != wanted) continue;
+    bool repeats = false;
+    const std::string folded = Folded(word);
+    for (std::size_t at = 0; at < folded.size() && !repeats;) {
+      std::size_t end = folded.find_first_of(" -", at);
+      if (end == std::string::npos) end = folded.size();
+      const std::string_view part = std::string_view(folded).substr(at, end - at);
+      at = end + 1;
+      // Short parts of a phrase («в», «на») repeat everywhere and say nothing.
+      if (part.size() > 3 && (near.count(Stem(part)) || near.count(LemmaKey(part)))) repeats = true;
+    }
+    if (repeats) continue;
+    out.push_back(word);
+    if (out.size() == MaxReplacements) break;
+  }
+  return out;
+}
+
+std::string ReplacementsText(const std::vector<std::string>& words) {
+  if (words.empty()) return {};
+  std::string text = Ru("; замены: ");
+  for (std::size_t i = 0; i < words.size(); ++i) text += (i ? ", " : "") + words[i];
+  return text;
+}
+
+}  // namespace kx

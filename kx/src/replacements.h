@@ -1,0 +1,45 @@
+// Replacements for the later word of a reported pair, from the thesaurus
+// beside the checker, which is read only when a pair needs it.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pairs.h"
+#include "thesaurus.h"
+#include "tokenizer.h"
+#include "vocabulary.h"
+
+namespace kx {
+
+constexpr std::size_t MaxReplacements = 5;
+
+class Replacements {
+ public:
+  // `path`: the thesaurus file; nothing is read yet.
+  explicit Replacements(std::string path) : path_(std::move(path)) {}
+
+  // Up to MaxReplacements words (1251) for the later word of `pair`: the
+  // thesaurus's alternatives of its lemma of the same word class, none of
+  // which (nor its root) stands within `context` words of either word of
+  // the pair. The first call reads the thesaurus.
+  std::vector<std::string> For(const Pair& pair, const std::vector<Word>& words, const Vocabulary& v, int context);
+
+  // Why there are none at all (1251), once the thesaurus was needed and
+  // proved missing or damaged; empty otherwise.
+  std::string Problem() const { return thesaurus_ && !thesaurus_->Usable() ? thesaurus_->Problem() : std::string(); }
+
+  // The thesaurus's lemma for a form, "" when it has none (for tests).
+  std::string HeadwordOf(std::string_view folded);
+
+ private:
+  const Thesaurus& Loaded();
+  std::string path_;
+  std::optional<Thesaurus> thesaurus_;
+};
+
+// "; замены: a, b, c" for the end of a detail line, "" for no words.
+std::string ReplacementsText(const std::vector<std::string>& words);
+
+}  // namespace kx
