@@ -55,9 +55,33 @@ int Similarity(const Form& a, const Form& b) {
   return a.text == b.text ? SameFormSimilarity : DistinctFormSimilarity(a, b);
 }
 
+namespace {
+
+int SharedFamilies(const Form& a, const Form& b) {
+  int shared = 0;
+  for (std::size_t i = 0; i < a.familyCount; ++i)
+    for (std::size_t k = 0; k < b.familyCount; ++k) shared += a.families[i] == b.families[k];
+  return shared;
+}
+
+}  // namespace
+
 int DistinctFormSimilarity(const Form& a, const Form& b) {
+  const bool known = a.familyCount != 0 && b.familyCount != 0;
+  const int shared = known ? SharedFamilies(a, b) : 0;
+  // Suppletive lemmas are listed one by one, short forms too (шел/идти).
+  if (shared == 1 && (a.suppletive || b.suppletive)) return SameLemmaSimilarity;
   if (a.text.size() <= ShortWordLength || b.text.size() <= ShortWordLength) return 0;
-  if (a.stem == b.stem) return SameStemSimilarity;
+  if (known) {
+    // One lemma in common is the same word. Two forms that may both be
+    // either of two lemmas («стали» and «стали») tell nothing: no pair
+    // from the ambiguity. Without a lemma in common the forms are not the
+    // same word, whatever the stemmer joins (нации/наци); a root may still be.
+    if (shared == 1) return SameLemmaSimilarity;
+    if (shared > 1) return 0;
+  } else if (a.stem == b.stem) {
+    return SameStemSimilarity;
+  }
   if (!a.cyrillic || !b.cyrillic || a.head != b.head) return 0;
   return RootSimilarity(std::string_view(a.text).substr(0, a.stemLength),
                         std::string_view(b.text).substr(0, b.stemLength));
