@@ -42,18 +42,19 @@ Figures MeasureFigures(const Vocabulary& v) {
     bool dictionary = false;
   };
   std::unordered_map<std::string, Group> groups;
-  for (const Form& form : v.forms) {
+  for (std::uint32_t id = 0; id < v.forms.size(); ++id) {
+    const Form& form = v.forms[id];
     f.words += form.count;
     if (form.functionWord || IsFillerWord(form.text)) {
       f.water += form.count;
       continue;
     }
     if (form.text.size() < 2) continue;
-    std::vector<std::string> lemmas = DictionaryLemmas(form.text);
-    Group& g = groups[LemmaKey(form.text)];
+    const std::span<const Lemma> lemmas = FormLemmas(v, id);
+    Group& g = groups[FormKeys(v, id).front()];
     g.count += form.count;
-    if (!lemmas.empty()) {
-      g.name = std::move(lemmas.front());
+    if (!lemmas.empty() && v.morphology) {
+      g.name = v.morphology->LemmaText(lemmas.front().family);
       g.dictionary = true;
     } else if (!g.dictionary && (form.count > g.bestFormCount || (form.count == g.bestFormCount && form.text < g.name))) {
       g.name = form.text;

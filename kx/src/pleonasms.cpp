@@ -1,5 +1,6 @@
 #include "pleonasms.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -19,16 +20,17 @@ struct Side {
   std::uint32_t entry;
   bool second;     // the entry's second word
   bool redundant;  // the word that can go
+  bool adjective;  // matched only by a form with an adjective's ending
 };
 
-struct List {
-  std::size_t entries = 0;
-  std::unordered_map<std::string, std::vector<Side>> byKey;  // lemma key -> where it stands
+struct Entry {
+  std::string words[2];  // folded
+  bool redundantSecond;
 };
 
 // "слово (лишнее)" or "(лишнее) слово", one entry a line; '#' starts a comment.
-List ParsePleonasms() {
-  List list;
+std::vector<Entry> ParsePleonasms() {
+  std::vector<Entry> list;
   const std::string text = Ru(data::PleonasmsUtf8);
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -56,15 +58,42 @@ List ParsePleonasms() {
       ++n;
     }
     if (n != 2 || redundant[0] == redundant[1]) continue;  // not an entry of ours
-    const auto entry = static_cast<std::uint32_t>(list.entries++);
-    for (int k = 0; k < 2; ++k) list.byKey[LemmaKey(words[k])].push_back({entry, k == 1, redundant[k]});
+    list.push_back({{std::move(words[0]), std::move(words[1])}, redundant[1]});
   }
   return list;
 }
 
-const List& Pleonasms() {
-  static const List list = ParsePleonasms();
+const std::vector<Entry>& Pleonasms() {
+  static const std::vector<Entry> list = ParsePleonasms();
   return list;
+}
+
+// The key of a form matched as written.
+std::string ExactKey(std::string_view folded) {
+  std::string key(1, '\x02');
+  key.append(folded);
+  return key;
+}
+
+// An entry word that is no lemma of its own is matched as written: the
+// dictionary makes «внезапно» a form of «внезапный», and «вдруг внезапный
+// смех» is no pleonasm.
+std::vector<std::string> EntryKeys(const Morphology& m, const std::string& word) {
+  const std::vector<std::string> lemmas = LemmaTexts(m, word);
+  if (!lemmas.empty() && std::find(lemmas.begin(), lemmas.end(), word) == lemmas.end()) return {ExactKey(word)};
+  return WordKeys(m, word);
+}
+
+// Lemma key -> where it stands in the entries, under the text's dictionary.
+std::unordered_map<std::string, std::vector<Side>> ByKey(const Morphology& m) {
+  std::unordered_map<std::string, std::vector<Side>> byKey;
+  const std::vector<Entry>& list = Pleonasms();
+  for (std::size_t e = 0; e < list.size(); ++e)
+    for (int k = 0; k < 2; ++k)
+      for (const std::string& key : EntryKeys(m, list[e].words[k]))
+        byKey[key].push_back({static_cast<std::uint32_t>(e), k == 1, list[e].redundantSecond == (k == 1),
+                              LemmaClass(m, list[e].words[k]) == WordClass::Adjective});
+  return byKey;
 }
 
 bool OnlySpaces(std::string_view gap) {
@@ -75,30 +104,40 @@ bool OnlySpaces(std::string_view gap) {
 
 }  // namespace
 
-std::size_t PleonasmEntryCount() { return Pleonasms().entries; }
+std::size_t PleonasmEntryCount() { return Pleonasms().size(); }
 
 std::vector<Pleonasm> FindPleonasms(std::string_view text, const std::vector<Word>& words, const Vocabulary& v) {
-  const List& list = Pleonasms();
-  // Most forms of a text are in no entry: each form is looked up once.
-  std::vector<const std::vector<Side>*> sides(v.forms.size(), nullptr);
-  for (std::size_t f = 0; f < v.forms.size(); ++f) {
-    if (!v.forms[f].cyrillic) continue;
-    const auto it = list.byKey.find(LemmaKey(v.forms[f].text));
-    if (it != list.byKey.end()) sides[f] = &it->second;
+  static const Morphology none;
+  const auto byKey = ByKey(v.morphology ? *v.morphology : none);
+  // Most forms of a text are in no entry: each form is looked up once, with
+  // all its lemmas (стали: стать and сталь).
+  std::vector<std::vector<Side>> sides(v.forms.size());
+  for (std::uint32_t f = 0; f < v.forms.size(); ++f) {
+    // «опять-таки» is no «опять»: a particle changes the word's sense.
+    if (!v.forms[f].cyrillic || v.forms[f].text.find('-') != std::string::npos) continue;
+    // The dictionary makes «действительно» a form of «действительный»; an
+    // adjective of the list is met only as an adjective.
+    const bool adjective = FormClass(v.forms[f].text) == WordClass::Adjective;
+    std::vector<std::string> keys = FormKeys(v, f);
+    keys.push_back(ExactKey(v.forms[f].text));
+    for (const std::string& key : keys)
+      if (const auto it = byKey.find(key); it != byKey.end())
+        for (const Side& side : it->second)
+          if (!side.adjective || adjective) sides[f].push_back(side);
   }
   std::vector<Pleonasm> found;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::vector<Side>* a = sides[v.tokenForm[i]];
-    if (!a) continue;
+    const std::vector<Side>& a = sides[v.tokenForm[i]];
+    if (a.empty()) continue;
     for (std::size_t j = i + 1; j < words.size() && j <= i + MaxPleonasmGap + 1; ++j) {
       const std::size_t gapBegin = words[j - 1].begin + words[j - 1].length;
       if (words[j].sentence != words[i].sentence || !OnlySpaces(text.substr(gapBegin, words[j].begin - gapBegin)))
         break;
-      const std::vector<Side>* b = sides[v.tokenForm[j]];
-      if (!b || v.tokenForm[j] == v.tokenForm[i]) continue;
+      const std::vector<Side>& b = sides[v.tokenForm[j]];
+      if (b.empty() || v.tokenForm[j] == v.tokenForm[i]) continue;
       bool hit = false;
-      for (const Side& x : *a) {
-        for (const Side& y : *b) {
+      for (const Side& x : a) {
+        for (const Side& y : b) {
           if (x.entry != y.entry || x.second == y.second) continue;
           found.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j),
                            static_cast<std::uint32_t>(x.redundant ? i : j)});

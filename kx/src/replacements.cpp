@@ -31,11 +31,13 @@ const Thesaurus& Replacements::Loaded() {
   return *thesaurus_;
 }
 
-std::string Replacements::HeadwordOf(std::string_view folded) {
+std::string Replacements::HeadwordOf(const Morphology& m, std::string_view folded) {
   const Thesaurus& t = Loaded();
   if (!t.Usable()) return {};
-  for (const std::string& lemma : DictionaryLemmas(folded))
+  const std::vector<std::string> lemmas = LemmaTexts(m, folded);
+  for (const std::string& lemma : lemmas)
     if (!t.Alternatives(lemma).empty()) return lemma;
+  if (!lemmas.empty()) return {};  // the dictionary knows the word, and the thesaurus does not
   if (!t.Alternatives(folded).empty()) return std::string(folded);
   // No dictionary names the lemma: a headword of the same Snowball stem,
   // of the word class the form's ending shows, will do.
@@ -45,7 +47,7 @@ std::string Replacements::HeadwordOf(std::string_view folded) {
   std::string fallback;
   for (const std::string& head : t.HeadwordsWithPrefix(stem)) {
     if (Stem(head) != stem) continue;
-    if (LemmaClass(head) == wanted) return head;
+    if (LemmaClass(m, head) == wanted) return head;
     if (fallback.empty()) fallback = head;
   }
   return wanted == WordClass::Other ? fallback : std::string();
@@ -54,8 +56,10 @@ std::string Replacements::HeadwordOf(std::string_view folded) {
 std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<Word>& words, const Vocabulary& v,
                                            int context) {
   std::vector<std::string> out;
-  const std::string& form = v.forms[v.tokenForm[pair.second]].text;
-  const std::string lemma = HeadwordOf(form);
+  static const Morphology none;
+  const Morphology& m = v.morphology ? *v.morphology : none;
+  const std::uint32_t formId = v.tokenForm[pair.second];
+  const std::string lemma = HeadwordOf(m, v.forms[formId].text);
   if (lemma.empty()) return out;
   // The roots standing near: a replacement must not make a repeat of its own.
   std::unordered_set<std::string> near;
@@ -63,14 +67,13 @@ std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<W
   const std::size_t from = pair.first > reach ? pair.first - reach : 0;
   const std::size_t to = std::min<std::size_t>(words.size(), pair.second + reach + 1);
   for (std::size_t k = from; k < to; ++k) {
-    const std::string& f = v.forms[v.tokenForm[k]].text;
-    near.insert(Stem(f));
-    near.insert(LemmaKey(f));
+    near.insert(Stem(v.forms[v.tokenForm[k]].text));
+    for (std::string& key : FormKeys(v, v.tokenForm[k])) near.insert(std::move(key));
   }
   near.insert(Stem(lemma));
-  const WordClass wanted = LemmaClass(lemma);
+  const WordClass wanted = LemmaClass(m, lemma);
   for (const std::string& word : Loaded().Alternatives(lemma)) {
-    if (LemmaClass(Folded(FirstWord(word))) != wanted) continue;
+    if (LemmaClass(m, Folded(FirstWord(word))) != wanted) continue;
     bool repeats = false;
     const std::string folded = Folded(word);
     for (std::size_t at = 0; at < folded.size() && !repeats;) {
@@ -79,7 +82,9 @@ std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<W
       const std::string_view part = std::string_view(folded).substr(at, end - at);
       at = end + 1;
       // Short parts of a phrase («в», «на») repeat everywhere and say nothing.
-      if (part.size() > 3 && (near.count(Stem(part)) || near.count(LemmaKey(part)))) repeats = true;
+      if (part.size() <= 3) continue;
+      if (near.count(Stem(part))) repeats = true;
+      for (const std::string& key : WordKeys(m, part)) repeats = repeats || near.count(key);
     }
     if (repeats) continue;
     out.push_back(word);

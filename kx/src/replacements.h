@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "morphology.h"
 #include "pairs.h"
 #include "thesaurus.h"
 #include "tokenizer.h"
@@ -31,7 +32,7 @@ class Replacements {
   std::string Problem() const { return thesaurus_ && !thesaurus_->Usable() ? thesaurus_->Problem() : std::string(); }
 
   // The thesaurus's lemma for a form, "" when it has none (for tests).
-  std::string HeadwordOf(std::string_view folded);
+  std::string HeadwordOf(const Morphology& m, std::string_view folded);
 
  private:
   const Thesaurus& Loaded();
