@@ -9,6 +9,7 @@ if(NOT KX_LGPL_FILE)
   message(FATAL_ERROR "The licence text /usr/share/common-licenses/LGPL-2.1 is missing: install the Debian package base-files")
 endif()
 set(KX_THESAURUS_FILE ${KX_THESAURUS_FILE} CACHE INTERNAL "")
+set(KX_LGPL_FILE ${KX_LGPL_FILE} CACHE INTERNAL "")
 set(KX_THESAURUS_FILES ${KX_THESAURUS_FILE} ${CMAKE_SOURCE_DIR}/kx/data/th_ru_RU_v2-README.txt CACHE INTERNAL "")
 
 # Puts the thesaurus and its licence beside a program that uses it.
