@@ -84,7 +84,7 @@ WordClass FormClass(std::string_view form) {
       Ru("ый"),  Ru("ий"),  Ru("ой"),  Ru("ая"), Ru("яя"), Ru("ое"), Ru("ее"), Ru("ые"), Ru("ие"),
       Ru("ого"), Ru("его"), Ru("ому"), Ru("ему"), Ru("ым"), Ru("ых"), Ru("их"), Ru("ую"), Ru("юю")};
   if (form.size() > 4 && EndsWithAny(form, Adjective)) return WordClass::Adjective;
-  if (form.size() > 3 && EndsWithAny(form, Verb)) return WordClass::Verb;
+  if (form.size() >= 3 && EndsWithAny(form, Verb)) return WordClass::Verb;
   return WordClass::Other;
 }
 

@@ -42,6 +42,13 @@ Figures MeasureFigures(const Vocabulary& v) {
     bool dictionary = false;
   };
   std::unordered_map<std::string, Group> groups;
+  static const Morphology none;
+  const Morphology& m = v.morphology ? *v.morphology : none;
+  // The content forms with their keys; a form of two lemmas (пил: пить and
+  // пила) goes to the one the text uses more in forms that are not
+  // ambiguous, else to the one of its word class (-л, a verb).
+  std::vector<std::pair<std::uint32_t, std::vector<std::string>>> content;
+  std::unordered_map<std::string, std::uint32_t> certain;
   for (std::uint32_t id = 0; id < v.forms.size(); ++id) {
     const Form& form = v.forms[id];
     f.words += form.count;
@@ -50,11 +57,25 @@ Figures MeasureFigures(const Vocabulary& v) {
       continue;
     }
     if (form.text.size() < 2) continue;
-    const std::span<const Lemma> lemmas = FormLemmas(v, id);
-    Group& g = groups[FormKeys(v, id).front()];
+    content.emplace_back(id, FormKeys(v, id));
+    if (content.back().second.size() == 1) certain[content.back().second.front()] += form.count;
+  }
+  for (const auto& [id, keys] : content) {
+    const Form& form = v.forms[id];
+    std::size_t best = 0;
+    if (keys.size() > 1) {
+      const WordClass wanted = FormClass(form.text);
+      auto score = [&](std::size_t k) {
+        const auto it = certain.find(keys[k]);
+        return std::make_pair(it == certain.end() ? 0u : it->second, LemmaClass(m, keys[k]) == wanted);
+      };
+      for (std::size_t k = 1; k < keys.size(); ++k)
+        if (score(k) > score(best)) best = k;
+    }
+    Group& g = groups[keys[best]];
     g.count += form.count;
-    if (!lemmas.empty() && v.morphology) {
-      g.name = v.morphology->LemmaText(lemmas.front().family);
+    if (!FormLemmas(v, id).empty()) {
+      g.name = keys[best];  // the family's lemma
       g.dictionary = true;
     } else if (!g.dictionary && (form.count > g.bestFormCount || (form.count == g.bestFormCount && form.text < g.name))) {
       g.name = form.text;
