@@ -15,7 +15,7 @@ need_root() {
   fi
 }
 
-PKGS=(cmake ninja-build g++ make pkg-config git
+PKGS=(cmake ninja-build g++ make pkg-config git python3
       g++-mingw-w64-i686 mingw-w64-i686-dev
       wine wine32:i386 wine64
       xvfb xdotool xclip xsel x11-utils imagemagick
