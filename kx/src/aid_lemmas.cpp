@@ -17,19 +17,11 @@ bool EndsWithAny(std::string_view word, const std::vector<std::string>& ends) {
   return std::any_of(ends.begin(), ends.end(), [&](const std::string& e) { return EndsWith(word, e); });
 }
 
-std::string StemKey(std::string_view folded) {
-  const std::size_t stem =
-      std::min(folded.size(), RussianStemLength(reinterpret_cast<const unsigned char*>(folded.data()), folded.size()));
-  std::string key(1, '\x01');
-  key.append(folded.substr(0, stem));
-  return key;
-}
-
 void AddOnce(std::vector<std::string>& keys, std::string_view key) {
   if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.emplace_back(key);
 }
 
-WordClass ByEnding(std::string_view lemma) {
+WordClass ClassByEndingImpl(std::string_view lemma) {
   static const std::vector<std::string> Verb = {Ru("ть"), Ru("ться"), Ru("ти"), Ru("тись"), Ru("чь"), Ru("чься")};
   static const std::vector<std::string> Adjective = {Ru("ый"), Ru("ий"), Ru("ой")};
   if (EndsWithAny(lemma, Verb)) return WordClass::Verb;
@@ -40,40 +32,26 @@ WordClass ByEnding(std::string_view lemma) {
 
 }  // namespace
 
-std::vector<std::string> FormKeys(const Vocabulary& v, std::uint32_t form) {
-  std::vector<std::string> keys;
-  const Form& f = v.forms[form];
-  // All its lemmas, the bare ones too: an unchanging word («впервые») is its own lemma.
-  if (v.morphology)
-    for (const Lemma& l : FormLemmas(v, form)) AddOnce(keys, v.morphology->LemmaText(l.family));
-  if (keys.empty()) keys.push_back(StemKey(f.text));
-  return keys;
-}
-
-std::vector<std::string> WordKeys(const Morphology& m, std::string_view folded) {
-  std::vector<std::string> keys;
-  for (const Lemma& l : m.Analyse(folded)) AddOnce(keys, m.LemmaText(l.family));
-  if (keys.empty()) keys.push_back(StemKey(folded));
-  return keys;
-}
-
 std::vector<std::string> LemmaTexts(const Morphology& m, std::string_view folded) {
   std::vector<std::string> texts;
   for (const Lemma& l : m.Analyse(folded)) AddOnce(texts, m.LemmaText(l.id));
   return texts;
 }
 
-WordClass LemmaClass(const Morphology& m, std::string_view lemma) {
-  for (const Lemma& l : m.Analyse(lemma)) {
-    if (m.LemmaText(l.id) != lemma) continue;
-    switch (l.partOfSpeech) {
-      case PartOfSpeech::Verb: return WordClass::Verb;
-      case PartOfSpeech::Adjective: return WordClass::Adjective;
-      case PartOfSpeech::Noun: case PartOfSpeech::Unchanging: return WordClass::Other;
-      case PartOfSpeech::Unknown: break;
-    }
+WordClass ClassByEnding(std::string_view lemma) { return ClassByEndingImpl(lemma); }
+
+WordClass ClassOf(PartOfSpeech partOfSpeech) {
+  switch (partOfSpeech) {
+    case PartOfSpeech::Verb: return WordClass::Verb;
+    case PartOfSpeech::Adjective: return WordClass::Adjective;
+    default: return WordClass::Other;
   }
-  return ByEnding(lemma);
+}
+
+WordClass LemmaClass(const Morphology& m, std::string_view lemma) {
+  for (const Lemma& l : m.Analyse(lemma))
+    if (m.LemmaText(l.id) == lemma && l.partOfSpeech != PartOfSpeech::Unknown) return ClassOf(l.partOfSpeech);
+  return ClassByEndingImpl(lemma);
 }
 
 WordClass FormClass(std::string_view form) {

@@ -11,13 +11,6 @@
 
 namespace kx {
 
-// The keys under which forms of one word meet: the texts of the families of
-// its dictionary lemmas (люди and человек meet), or, for a word the
-// dictionary does not know, its Snowball stem, marked so that a stem never
-// equals a lemma by chance. A form with two lemmas (стали) has two keys.
-std::vector<std::string> FormKeys(const Vocabulary& v, std::uint32_t form);
-std::vector<std::string> WordKeys(const Morphology& m, std::string_view folded);
-
 // The dictionary lemmas of a word (their texts, 1251, folded), most likely
 // first; empty when the dictionary does not know it.
 std::vector<std::string> LemmaTexts(const Morphology& m, std::string_view folded);
@@ -27,6 +20,10 @@ std::vector<std::string> LemmaTexts(const Morphology& m, std::string_view folded
 // else from the ending (-ть a verb, -ый an adjective).
 enum class WordClass { Verb, Adjective, Other };
 WordClass LemmaClass(const Morphology& m, std::string_view lemma);
+// The class by the ending alone (-ть a verb, -ый an adjective).
+WordClass ClassByEnding(std::string_view lemma);
+// The class of the dictionary's part of speech; Other for Unknown.
+WordClass ClassOf(PartOfSpeech partOfSpeech);
 // The same for any form by its ending alone (-ла a verb, -ого an adjective).
 WordClass FormClass(std::string_view form);
 

@@ -41,14 +41,22 @@ Figures MeasureFigures(const Vocabulary& v) {
     std::string name;
     bool dictionary = false;
   };
-  std::unordered_map<std::string, Group> groups;
-  static const Morphology none;
-  const Morphology& m = v.morphology ? *v.morphology : none;
-  // The content forms with their keys; a form of two lemmas (пил: пить and
-  // пила) goes to the one the text uses more in forms that are not
-  // ambiguous, else to the one of its word class (-л, a verb).
-  std::vector<std::pair<std::uint32_t, std::vector<std::string>>> content;
-  std::unordered_map<std::string, std::uint32_t> certain;
+  // A group is a lemma's family or, for a word the dictionary does not know,
+  // a Snowball stem of the text.
+  constexpr std::uint64_t StemGroup = std::uint64_t{1} << 32;
+  struct Candidate {
+    std::uint64_t key;
+    WordClass wordClass;
+  };
+  struct Content {
+    std::uint32_t form;
+    std::vector<Candidate> candidates;
+  };
+  // A form of two lemmas (пил: пить and пила) goes to the one the text uses
+  // more in forms that are not ambiguous, else to the one of its word class
+  // (-л, a verb).
+  std::vector<Content> content;
+  std::unordered_map<std::uint64_t, std::uint32_t> certain;
   for (std::uint32_t id = 0; id < v.forms.size(); ++id) {
     const Form& form = v.forms[id];
     f.words += form.count;
@@ -57,27 +65,36 @@ Figures MeasureFigures(const Vocabulary& v) {
       continue;
     }
     if (form.text.size() < 2) continue;
-    content.emplace_back(id, FormKeys(v, id));
-    if (content.back().second.size() == 1) certain[content.back().second.front()] += form.count;
+    Content c{id, {}};
+    for (const Lemma& l : FormLemmas(v, id)) {
+      const bool seen = std::any_of(c.candidates.begin(), c.candidates.end(),
+                                    [&](const Candidate& x) { return x.key == l.family; });
+      if (!seen) c.candidates.push_back({l.family, ClassOf(l.partOfSpeech)});
+    }
+    if (c.candidates.empty()) c.candidates.push_back({StemGroup | form.stem, WordClass::Other});
+    if (c.candidates.size() == 1) certain[c.candidates.front().key] += form.count;
+    content.push_back(std::move(c));
   }
-  for (const auto& [id, keys] : content) {
-    const Form& form = v.forms[id];
+  std::unordered_map<std::uint64_t, Group> groups;
+  for (const Content& c : content) {
+    const Form& form = v.forms[c.form];
     std::size_t best = 0;
-    if (keys.size() > 1) {
+    if (c.candidates.size() > 1) {
       const WordClass wanted = FormClass(form.text);
-      auto score = [&](std::size_t k) {
-        const auto it = certain.find(keys[k]);
-        return std::make_pair(it == certain.end() ? 0u : it->second, LemmaClass(m, keys[k]) == wanted);
+      const auto score = [&](std::size_t k) {
+        const auto it = certain.find(c.candidates[k].key);
+        return std::make_pair(it == certain.end() ? 0u : it->second, c.candidates[k].wordClass == wanted);
       };
-      for (std::size_t k = 1; k < keys.size(); ++k)
+      for (std::size_t k = 1; k < c.candidates.size(); ++k)
         if (score(k) > score(best)) best = k;
     }
-    Group& g = groups[keys[best]];
+    const std::uint64_t key = c.candidates[best].key;
+    Group& g = groups[key];
     g.count += form.count;
-    if (!FormLemmas(v, id).empty()) {
-      g.name = keys[best];  // the family's lemma
+    if (!(key & StemGroup) && v.morphology) {
+      if (!g.dictionary) g.name = v.morphology->LemmaText(static_cast<std::uint32_t>(key));
       g.dictionary = true;
-    } else if (!g.dictionary && (form.count > g.bestFormCount || (form.count == g.bestFormCount && form.text < g.name))) {
+    } else if (form.count > g.bestFormCount || (form.count == g.bestFormCount && form.text < g.name)) {
       g.name = form.text;
       g.bestFormCount = form.count;
     }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "aid_lemmas.h"
+#include "stemmer.h"
 #include "text1251.h"
 #include "text_letters.h"
 
@@ -68,32 +69,42 @@ const std::vector<Entry>& Pleonasms() {
   return list;
 }
 
-// The key of a form matched as written.
-std::string ExactKey(std::string_view folded) {
-  std::string key(1, '\x02');
-  key.append(folded);
-  return key;
-}
+// Where the words of the entries stand, under the text's dictionary: by the
+// family of their lemma, or as written, or, for a word the dictionary does
+// not know, by its Snowball stem.
+struct Index {
+  std::unordered_map<std::uint32_t, std::vector<Side>> byFamily;
+  std::unordered_map<std::string, std::vector<Side>> byText, byStem;
+};
 
-// An entry word that is no lemma of its own is matched as written: the
-// dictionary makes «внезапно» a form of «внезапный», and «вдруг внезапный
-// смех» is no pleonasm.
-std::vector<std::string> EntryKeys(const Morphology& m, const std::string& word) {
-  const std::vector<std::string> lemmas = LemmaTexts(m, word);
-  if (!lemmas.empty() && std::find(lemmas.begin(), lemmas.end(), word) == lemmas.end()) return {ExactKey(word)};
-  return WordKeys(m, word);
-}
-
-// Lemma key -> where it stands in the entries, under the text's dictionary.
-std::unordered_map<std::string, std::vector<Side>> ByKey(const Morphology& m) {
-  std::unordered_map<std::string, std::vector<Side>> byKey;
+Index MakeIndex(const Morphology& m) {
+  Index index;
   const std::vector<Entry>& list = Pleonasms();
-  for (std::size_t e = 0; e < list.size(); ++e)
-    for (int k = 0; k < 2; ++k)
-      for (const std::string& key : EntryKeys(m, list[e].words[k]))
-        byKey[key].push_back({static_cast<std::uint32_t>(e), k == 1, list[e].redundantSecond == (k == 1),
-                              LemmaClass(m, list[e].words[k]) == WordClass::Adjective});
-  return byKey;
+  for (std::size_t e = 0; e < list.size(); ++e) {
+    for (int k = 0; k < 2; ++k) {
+      const std::string& word = list[e].words[k];
+      const Side side{static_cast<std::uint32_t>(e), k == 1, list[e].redundantSecond == (k == 1),
+                      LemmaClass(m, word) == WordClass::Adjective};
+      const std::vector<Lemma> lemmas = m.Analyse(word);
+      bool ownLemma = false;
+      for (const Lemma& l : lemmas) ownLemma = ownLemma || m.LemmaText(l.id) == word;
+      // An entry word that is no lemma of its own is matched as written: the
+      // dictionary makes «внезапно» a form of «внезапный», and «вдруг
+      // внезапный смех» is no pleonasm.
+      if (!lemmas.empty() && !ownLemma) {
+        index.byText[word].push_back(side);
+      } else if (lemmas.empty()) {
+        const std::size_t stem = RussianStemLength(reinterpret_cast<const unsigned char*>(word.data()), word.size());
+        index.byStem[word.substr(0, std::min(stem, word.size()))].push_back(side);
+      } else {
+        std::vector<std::uint32_t> families;
+        for (const Lemma& l : lemmas)
+          if (std::find(families.begin(), families.end(), l.family) == families.end()) families.push_back(l.family);
+        for (std::uint32_t family : families) index.byFamily[family].push_back(side);
+      }
+    }
+  }
+  return index;
 }
 
 bool OnlySpaces(std::string_view gap) {
@@ -108,7 +119,7 @@ std::size_t PleonasmEntryCount() { return Pleonasms().size(); }
 
 std::vector<Pleonasm> FindPleonasms(std::string_view text, const std::vector<Word>& words, const Vocabulary& v) {
   static const Morphology none;
-  const auto byKey = ByKey(v.morphology ? *v.morphology : none);
+  const Index index = MakeIndex(v.morphology ? *v.morphology : none);
   // Most forms of a text are in no entry: each form is looked up once, with
   // all its lemmas (стали: стать and сталь).
   std::vector<std::vector<Side>> sides(v.forms.size());
@@ -118,12 +129,20 @@ std::vector<Pleonasm> FindPleonasms(std::string_view text, const std::vector<Wor
     // The dictionary makes «действительно» a form of «действительный»; an
     // adjective of the list is met only as an adjective.
     const bool adjective = FormClass(v.forms[f].text) == WordClass::Adjective;
-    std::vector<std::string> keys = FormKeys(v, f);
-    keys.push_back(ExactKey(v.forms[f].text));
-    for (const std::string& key : keys)
-      if (const auto it = byKey.find(key); it != byKey.end())
-        for (const Side& side : it->second)
-          if (!side.adjective || adjective) sides[f].push_back(side);
+    const auto take = [&](const std::vector<Side>& found) {
+      for (const Side& side : found)
+        if (!side.adjective || adjective) sides[f].push_back(side);
+    };
+    const std::span<const Lemma> lemmas = FormLemmas(v, f);
+    for (std::size_t k = 0; k < lemmas.size(); ++k) {
+      bool seen = false;
+      for (std::size_t e = 0; e < k; ++e) seen = seen || lemmas[e].family == lemmas[k].family;
+      if (const auto it = index.byFamily.find(lemmas[k].family); !seen && it != index.byFamily.end()) take(it->second);
+    }
+    if (const auto it = index.byText.find(v.forms[f].text); it != index.byText.end()) take(it->second);
+    if (lemmas.empty() && !index.byStem.empty())
+      if (const auto it = index.byStem.find(v.forms[f].text.substr(0, v.forms[f].stemLength)); it != index.byStem.end())
+        take(it->second);
   }
   std::vector<Pleonasm> found;
   for (std::size_t i = 0; i < words.size(); ++i) {

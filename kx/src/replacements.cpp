@@ -53,41 +53,73 @@ std::string Replacements::HeadwordOf(const Morphology& m, std::string_view folde
   return wanted == WordClass::Other ? fallback : std::string();
 }
 
+const Replacements::Alternative& Replacements::Describe(const Morphology& m, std::string_view word) {
+  const auto found = alternatives_.find(word.data());
+  if (found != alternatives_.end()) return found->second;
+  Alternative a;
+  const std::string folded = Folded(word);
+  bool first = true;
+  for (std::size_t at = 0; at < folded.size();) {
+    std::size_t end = folded.find_first_of(" -", at);
+    if (end == std::string::npos) end = folded.size();
+    const std::string_view part = std::string_view(folded).substr(at, end - at);
+    at = end + 1;
+    const std::vector<Lemma> lemmas = m.Analyse(part);
+    if (first) {
+      // A phrase is of its first word's class («брать в наем», a verb).
+      a.wordClass = WordClass::Other;
+      bool known = false;
+      for (const Lemma& l : lemmas)
+        if (!known && m.LemmaText(l.id) == part && l.partOfSpeech != PartOfSpeech::Unknown) {
+          a.wordClass = ClassOf(l.partOfSpeech);
+          known = true;
+        }
+      if (!known) a.wordClass = ClassByEnding(part);
+      first = false;
+    }
+    // Short parts of a phrase («в», «на») repeat everywhere and say nothing.
+    if (part.size() <= 3) continue;
+    a.stems.push_back(Stem(part));
+    for (const Lemma& l : lemmas) a.families.push_back(l.family);
+  }
+  return alternatives_.emplace(word.data(), std::move(a)).first->second;
+}
+
 std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<Word>& words, const Vocabulary& v,
                                            int context) {
   std::vector<std::string> out;
   static const Morphology none;
   const Morphology& m = v.morphology ? *v.morphology : none;
   const std::uint32_t formId = v.tokenForm[pair.second];
-  const std::string lemma = HeadwordOf(m, v.forms[formId].text);
+  auto head = headwords_.find(formId);
+  if (head == headwords_.end()) head = headwords_.emplace(formId, HeadwordOf(m, v.forms[formId].text)).first;
+  const std::string& lemma = head->second;
   if (lemma.empty()) return out;
-  // The roots standing near: a replacement must not make a repeat of its own.
-  std::unordered_set<std::string> near;
+  // The roots standing near, by stem and by lemma: a replacement must not
+  // make a repeat of its own.
+  std::vector<std::string_view> nearStems;
+  std::vector<std::uint32_t> nearFamilies;
   const std::size_t reach = static_cast<std::size_t>(std::max(context, 1));
   const std::size_t from = pair.first > reach ? pair.first - reach : 0;
   const std::size_t to = std::min<std::size_t>(words.size(), pair.second + reach + 1);
   for (std::size_t k = from; k < to; ++k) {
-    near.insert(Stem(v.forms[v.tokenForm[k]].text));
-    for (std::string& key : FormKeys(v, v.tokenForm[k])) near.insert(std::move(key));
+    const std::uint32_t f = v.tokenForm[k];
+    nearStems.push_back(std::string_view(v.forms[f].text).substr(0, v.forms[f].stemLength));
+    for (const Lemma& l : FormLemmas(v, f)) nearFamilies.push_back(l.family);
   }
-  near.insert(Stem(lemma));
+  const std::string lemmaStem = Stem(lemma);
   const WordClass wanted = LemmaClass(m, lemma);
-  for (const std::string& word : Loaded().Alternatives(lemma)) {
-    if (LemmaClass(m, Folded(FirstWord(word))) != wanted) continue;
-    bool repeats = false;
-    const std::string folded = Folded(word);
-    for (std::size_t at = 0; at < folded.size() && !repeats;) {
-      std::size_t end = folded.find_first_of(" -", at);
-      if (end == std::string::npos) end = folded.size();
-      const std::string_view part = std::string_view(folded).substr(at, end - at);
-      at = end + 1;
-      // Short parts of a phrase («в», «на») repeat everywhere and say nothing.
-      if (part.size() <= 3) continue;
-      if (near.count(Stem(part))) repeats = true;
-      for (const std::string& key : WordKeys(m, part)) repeats = repeats || near.count(key);
-    }
-    if (repeats) continue;
-    out.push_back(word);
+  const auto near = [&](const Alternative& a) {
+    for (const std::string& stem : a.stems)
+      if (stem == lemmaStem || std::find(nearStems.begin(), nearStems.end(), stem) != nearStems.end()) return true;
+    for (std::uint32_t family : a.families)
+      if (std::find(nearFamilies.begin(), nearFamilies.end(), family) != nearFamilies.end()) return true;
+    return false;
+  };
+  for (const std::string_view word : Loaded().Alternatives(lemma)) {
+    const Alternative& a = Describe(m, word);
+    if (a.wordClass != wanted || near(a)) continue;
+    out.emplace_back(word);
     if (out.size() == MaxReplacements) break;
   }
   return out;

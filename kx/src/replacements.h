@@ -1,11 +1,14 @@
 // Replacements for the later word of a reported pair, from the thesaurus
 // beside the checker, which is read only when a pair needs it.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
+#include "aid_lemmas.h"
 #include "morphology.h"
 #include "pairs.h"
 #include "thesaurus.h"
@@ -36,8 +39,18 @@ class Replacements {
 
  private:
   const Thesaurus& Loaded();
+  // What the check of an alternative needs, worked out once per word: a
+  // novel reports thousands of pairs of a few hundred lemmas.
+  struct Alternative {
+    WordClass wordClass = WordClass::Other;
+    std::vector<std::string> stems;        // of its parts longer than three letters
+    std::vector<std::uint32_t> families;   // their lemmas' families
+  };
+  const Alternative& Describe(const Morphology& m, std::string_view word);
   std::string path_;
   std::optional<Thesaurus> thesaurus_;
+  std::unordered_map<std::uint32_t, std::string> headwords_;  // by form id
+  std::unordered_map<const char*, Alternative> alternatives_;  // by the word's place in the thesaurus
 };
 
 // "; замены: a, b, c" for the end of a detail line, "" for no words.

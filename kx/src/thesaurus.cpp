@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_set>
 
 #include "beside_program.h"
 #include "decode_utf8.h"
@@ -40,11 +39,37 @@ class Lines {
   std::size_t pos_ = 0, number_ = 0;
 };
 
-// UTF-8 throughout, and no control bytes but line ends and tabs.
-bool CleanUtf8(std::string_view bytes) {
+// The whole file in the checker's letters, in one pass that also checks it:
+// false for bytes that are not UTF-8 or are control bytes other than line
+// ends and tabs. Russian letters are the bulk and take the short way;
+// characters 1251 lacks become '?', which no offered word holds.
+bool ToCp1251(std::string_view bytes, std::string& out) {
+  out.clear();
+  out.reserve(bytes.size() * 2 / 3 + 16);
   for (std::size_t i = 0; i < bytes.size();) {
-    const long cp = NextUtf8CodePoint(bytes, i);
-    if (cp < 0 || (cp < 0x20 && cp != '\n' && cp != '\r' && cp != '\t') || cp == 0x7F) return false;
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7F) return false;
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    if (i + 1 < bytes.size() && (c == 0xD0 || c == 0xD1)) {
+      const auto d = static_cast<unsigned char>(bytes[i + 1]);
+      const unsigned cp = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
+      if ((d & 0xC0) == 0x80 && cp >= 0x410 && cp <= 0x44F) {
+        out.push_back(static_cast<char>(0xC0 + (cp - 0x410)));
+        i += 2;
+        continue;
+      }
+      if ((d & 0xC0) == 0x80 && (cp == 0x401 || cp == 0x451)) {
+        out.push_back(cp == 0x401 ? '\xA8' : '\xB8');
+        i += 2;
+        continue;
+      }
+    }
+    if (NextUtf8CodePoint(bytes, i) < 0) return false;
+    out.push_back('?');
   }
   return true;
 }
@@ -124,6 +149,7 @@ Thesaurus Thesaurus::Parse(std::string_view bytes) {
     t.heads_.clear();
     t.sortedHeads_.clear();
     t.words_.clear();
+    t.arena_.clear();
   }
   return t;
 }
@@ -133,14 +159,14 @@ Thesaurus Thesaurus::Parse(std::string_view bytes) {
 std::string Thesaurus::Read(std::string_view bytes) {
   if (bytes.size() > MaxThesaurusBytes) return Damaged(0, "файл слишком велик");
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (!CleanUtf8(bytes)) return Damaged(0, "в нем двоичные данные или не UTF-8");
-  Lines lines(bytes);
+  std::string text;
+  if (!ToCp1251(bytes, text)) return Damaged(0, "в нем двоичные данные или не UTF-8");
+  Lines lines(text);
   std::string_view line;
   if (!lines.Next(line) || Trimmed(line) != "UTF-8") return Damaged(1, "нет строки кодировки UTF-8");
   Thesaurus& t = *this;
   static const std::string Synonym = Ru("(синоним)"), Similar = Ru("(сходный термин)");
-  std::vector<std::string> similar;
-  std::unordered_set<std::string> seen;
+  std::vector<std::string> similar, seen;
   while (lines.Next(line)) {
     if (line.size() > MaxLine) return Damaged(lines.Number(), "слишком длинная строка");
     if (Trimmed(line).empty()) continue;
@@ -153,32 +179,34 @@ std::string Thesaurus::Read(std::string_view bytes) {
     }
     if (!number || bar == 0 || meanings == 0 || meanings > MaxMeanings || line[0] == '(')
       return Damaged(lines.Number(), "ожидалась строка \"слово|число\"");
-    const std::string head = Folded(Trimmed(Utf8To1251(line.substr(0, bar))));
+    const std::string head = Folded(Trimmed(line.substr(0, bar)));
     Entry entry{static_cast<std::uint32_t>(t.words_.size()), 0};
-    seen.clear();
-    seen.insert(head);
+    seen.assign(1, head);
     similar.clear();
     for (unsigned m = 0; m < meanings; ++m) {
       if (!lines.Next(line)) return Damaged(lines.Number(), "файл обрывается посреди статьи");
       if (line.size() > MaxLine) return Damaged(lines.Number(), "слишком длинная строка");
       if (line.empty() || line[0] != '(' || line.find('|') == std::string_view::npos)
         return Damaged(lines.Number(), "ожидалась строка \"(отношение)|слово\"");
-      const std::string meaning = Utf8To1251(line);
+      const std::string_view meaning = line;
       const std::size_t tagEnd = meaning.find('|');
       const std::string_view tag(meaning.data(), tagEnd);
       const bool synonym = tag == Synonym, alike = tag == Similar;
       if (!synonym && !alike) continue;  // antonyms and related terms replace nothing
       for (std::size_t at = tagEnd + 1; at <= meaning.size();) {
         std::size_t end = meaning.find('|', at);
-        if (end == std::string::npos) end = meaning.size();
-        const std::string word(Trimmed(std::string_view(meaning).substr(at, end - at)));
+        if (end == std::string_view::npos) end = meaning.size();
+        const std::string_view word = Trimmed(meaning.substr(at, end - at));
         at = end + 1;
-        if (!Offerable(word) || !seen.insert(Folded(word)).second) continue;
-        if (synonym) t.words_.push_back(word);
-        else similar.push_back(word);
+        if (!Offerable(word)) continue;
+        std::string folded = Folded(word);
+        if (std::find(seen.begin(), seen.end(), folded) != seen.end()) continue;
+        seen.push_back(std::move(folded));
+        if (synonym) t.AddWord(word);
+        else similar.emplace_back(word);
       }
     }
-    for (std::string& word : similar) t.words_.push_back(std::move(word));
+    for (const std::string& word : similar) t.AddWord(word);
     entry.count = static_cast<std::uint32_t>(t.words_.size()) - entry.first;
     // A headword met twice keeps its first entry.
     if (entry.count > 0 && t.heads_.emplace(head, entry).second) t.sortedHeads_.push_back(head);
@@ -188,10 +216,19 @@ std::string Thesaurus::Read(std::string_view bytes) {
   return {};
 }
 
-std::vector<std::string> Thesaurus::Alternatives(std::string_view lemma) const {
+std::vector<std::string_view> Thesaurus::Alternatives(std::string_view lemma) const {
   const auto it = heads_.find(std::string(lemma));
   if (it == heads_.end()) return {};
-  return {words_.begin() + it->second.first, words_.begin() + it->second.first + it->second.count};
+  std::vector<std::string_view> out;
+  out.reserve(it->second.count);
+  for (std::uint32_t k = it->second.first; k < it->second.first + it->second.count; ++k)
+    out.push_back(std::string_view(arena_).substr(words_[k].begin, words_[k].length));
+  return out;
+}
+
+void Thesaurus::AddWord(std::string_view word) {
+  words_.push_back({static_cast<std::uint32_t>(arena_.size()), static_cast<std::uint32_t>(word.size())});
+  arena_.append(word);
 }
 
 std::vector<std::string> Thesaurus::HeadwordsWithPrefix(std::string_view stem) const {

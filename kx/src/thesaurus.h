@@ -34,7 +34,8 @@ class Thesaurus {
   // What may replace `lemma` (1251, folded: lower case, ё as е): its
   // synonyms, then its similar terms, in the file's order, each once;
   // antonyms and merely related terms never. Empty when it is no headword.
-  std::vector<std::string> Alternatives(std::string_view lemma) const;
+  // The views live as long as the thesaurus.
+  std::vector<std::string_view> Alternatives(std::string_view lemma) const;
 
   // The headwords whose folded form begins with `stem` (1251): the way to a
   // lemma when no dictionary names it.
@@ -48,7 +49,12 @@ class Thesaurus {
   std::string problem_;
   std::unordered_map<std::string, Entry> heads_;
   std::vector<std::string> sortedHeads_;
-  std::vector<std::string> words_;  // 1251, as the file writes them
+  // The alternatives of all entries, 1251 as the file writes them, in one
+  // arena: some 150,000 small strings would cost more than the file.
+  std::string arena_;
+  struct Span { std::uint32_t begin, length; };
+  std::vector<Span> words_;
+  void AddWord(std::string_view word);
 };
 
 }  // namespace kx

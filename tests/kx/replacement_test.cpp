@@ -149,7 +149,7 @@ TEST(Replacement, TheShippedThesaurusLoadsWhole) {
   ASSERT_TRUE(t.Usable()) << kx::Cp1251ToUtf8(t.Problem());
   EXPECT_GT(t.Headwords(), 10000u);
   // Antonyms replace nothing: «быстро» has «медленно» as one.
-  const std::vector<std::string> fast = t.Alternatives(kx::Ru("быстро"));
+  const std::vector<std::string_view> fast = t.Alternatives(kx::Ru("быстро"));
   EXPECT_EQ(std::find(fast.begin(), fast.end(), kx::Ru("медленно")), fast.end());
   EXPECT_NE(std::find(fast.begin(), fast.end(), kx::Ru("живо")), fast.end());
 }
