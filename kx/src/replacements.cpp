@@ -31,19 +31,38 @@ const Thesaurus& Replacements::Loaded() {
   return *thesaurus_;
 }
 
-std::string Replacements::HeadwordOf(const Morphology& m, std::string_view folded) {
+std::string Replacements::HeadwordOf(const Morphology& m, std::string_view folded, std::string_view partner) {
   const Thesaurus& t = Loaded();
   if (!t.Usable()) return {};
-  const std::vector<std::string> lemmas = LemmaTexts(m, folded);
-  for (const std::string& lemma : lemmas)
-    if (!t.Alternatives(lemma).empty()) return lemma;
+  std::vector<Lemma> lemmas = m.Analyse(folded);
+  // Of a form's lemmas (пошла: пойти or пошлый), the one it shares with the
+  // other word of its pair (пойдем) is meant; then the one it is the
+  // dictionary form of (дело: дело, not деть); then one of the class its
+  // ending shows.
+  const std::vector<Lemma> partnerLemmas = m.Analyse(partner);
+  const WordClass wanted = FormClass(folded);
+  const auto rank = [&](const Lemma& l) {
+    const bool shared = std::any_of(partnerLemmas.begin(), partnerLemmas.end(),
+                                    [&](const Lemma& p) { return p.family == l.family; });
+    return (shared ? 0 : 4) + (m.LemmaText(l.id) == folded ? 0 : 2) + (ClassOf(l.partOfSpeech) == wanted ? 0 : 1);
+  };
+  std::stable_sort(lemmas.begin(), lemmas.end(), [&](const Lemma& a, const Lemma& b) { return rank(a) < rank(b); });
+  // The pair is a repeat of the shared lemma: the others are not meant.
+  if (!lemmas.empty() && rank(lemmas.front()) < 4)
+    lemmas.erase(std::find_if(lemmas.begin(), lemmas.end(), [&](const Lemma& l) { return rank(l) >= 4; }), lemmas.end());
+  for (const Lemma& l : lemmas) {
+    // An irregular form (пошла) stands for the lemma of its family (пойти).
+    for (const std::uint32_t id : {l.id, l.family}) {
+      const std::string lemma(m.LemmaText(id));
+      if (!t.Alternatives(lemma).empty()) return lemma;
+    }
+  }
   if (!lemmas.empty()) return {};  // the dictionary knows the word, and the thesaurus does not
   if (!t.Alternatives(folded).empty()) return std::string(folded);
   // No dictionary names the lemma: a headword of the same Snowball stem,
   // of the word class the form's ending shows, will do.
   const std::string stem = Stem(folded);
   if (stem.size() < 3) return {};
-  const WordClass wanted = FormClass(folded);
   std::string fallback;
   for (const std::string& head : t.HeadwordsWithPrefix(stem)) {
     if (Stem(head) != stem) continue;
@@ -91,8 +110,11 @@ std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<W
   static const Morphology none;
   const Morphology& m = v.morphology ? *v.morphology : none;
   const std::uint32_t formId = v.tokenForm[pair.second];
-  auto head = headwords_.find(formId);
-  if (head == headwords_.end()) head = headwords_.emplace(formId, HeadwordOf(m, v.forms[formId].text)).first;
+  const std::uint32_t partnerId = v.tokenForm[pair.first];
+  const std::uint64_t key = (std::uint64_t{partnerId} << 32) | formId;
+  auto head = headwords_.find(key);
+  if (head == headwords_.end())
+    head = headwords_.emplace(key, HeadwordOf(m, v.forms[formId].text, v.forms[partnerId].text)).first;
   const std::string& lemma = head->second;
   if (lemma.empty()) return out;
   // The roots standing near, by stem and by lemma: a replacement must not

@@ -34,8 +34,9 @@ class Replacements {
   // proved missing or damaged; empty otherwise.
   std::string Problem() const { return thesaurus_ && !thesaurus_->Usable() ? thesaurus_->Problem() : std::string(); }
 
-  // The thesaurus's lemma for a form, "" when it has none (for tests).
-  std::string HeadwordOf(const Morphology& m, std::string_view folded);
+  // The thesaurus's lemma for a form whose pair's other word is `partner`,
+  // "" when it has none.
+  std::string HeadwordOf(const Morphology& m, std::string_view folded, std::string_view partner);
 
  private:
   const Thesaurus& Loaded();
@@ -49,7 +50,7 @@ class Replacements {
   const Alternative& Describe(const Morphology& m, std::string_view word);
   std::string path_;
   std::optional<Thesaurus> thesaurus_;
-  std::unordered_map<std::uint32_t, std::string> headwords_;  // by form id
+  std::unordered_map<std::uint64_t, std::string> headwords_;  // by the pair's form ids
   std::unordered_map<const char*, Alternative> alternatives_;  // by the word's place in the thesaurus
 };
 

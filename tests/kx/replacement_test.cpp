@@ -70,6 +70,8 @@ TEST(Replacement, ComeFromTheThesaurusInItsOrderOfTheSamePartOfSpeech) {
       // «махина» stands among the adjectives of «большой» in the file.
       {"Это большой город, большого сада в нем нет.", "большой/большого", "большой", kx::WordClass::Adjective,
        {"большущий", "крупный", "немалый", "знатный", "здоровый"}},
+      // «пошла» is also a form of «пошлый», whose synonyms are «грубый», «низкий»...
+      {"Он сказал: \"Пойдем!\" И она пошла.", "пойдем/пошла", "пойти", kx::WordClass::Verb, {"сходить"}},
       // «домой» and «загородный дом» are among the terms of «дом».
       {"Мы видели дом, а за ним еще дом.", "дом/дом", "дом", kx::WordClass::Other,
        {"здание", "дворец", "изба", "хата", "хижина"}},
