@@ -30,6 +30,14 @@ const std::unordered_set<std::string>& Fillers() {
   return words;
 }
 
+// The capital of a small 1251 letter (Russian or Latin), else the byte itself.
+char Capital(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  if (c >= 0xE0) return static_cast<char>(c - 0x20);
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 0x20);
+  return ch;
+}
+
 }  // namespace
 
 bool IsFillerWord(std::string_view folded) { return Fillers().count(std::string(folded)) != 0; }
@@ -47,6 +55,7 @@ Figures MeasureFigures(const Vocabulary& v) {
   struct Candidate {
     std::uint64_t key;
     WordClass wordClass;
+    bool proper;  // the dictionary writes it with a capital: a name
   };
   struct Content {
     std::uint32_t form;
@@ -69,9 +78,9 @@ Figures MeasureFigures(const Vocabulary& v) {
     for (const Lemma& l : FormLemmas(v, id)) {
       const bool seen = std::any_of(c.candidates.begin(), c.candidates.end(),
                                     [&](const Candidate& x) { return x.key == l.family; });
-      if (!seen) c.candidates.push_back({l.family, ClassOf(l.partOfSpeech)});
+      if (!seen) c.candidates.push_back({l.family, ClassOf(l.partOfSpeech), l.proper && !l.common});
     }
-    if (c.candidates.empty()) c.candidates.push_back({StemGroup | form.stem, WordClass::Other});
+    if (c.candidates.empty()) c.candidates.push_back({StemGroup | form.stem, WordClass::Other, false});
     if (c.candidates.size() == 1) certain[c.candidates.front().key] += form.count;
     content.push_back(std::move(c));
   }
@@ -92,7 +101,11 @@ Figures MeasureFigures(const Vocabulary& v) {
     Group& g = groups[key];
     g.count += form.count;
     if (!(key & StemGroup) && v.morphology) {
-      if (!g.dictionary) g.name = v.morphology->LemmaText(static_cast<std::uint32_t>(key));
+      if (!g.dictionary) {
+        g.name = v.morphology->LemmaText(static_cast<std::uint32_t>(key));
+        // A name as it is written: Алеша, not алеша.
+        if (c.candidates[best].proper && !g.name.empty()) g.name[0] = Capital(g.name[0]);
+      }
       g.dictionary = true;
     } else if (form.count > g.bestFormCount || (form.count == g.bestFormCount && form.text < g.name)) {
       g.name = form.text;
