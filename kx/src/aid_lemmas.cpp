@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "stemmer.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -22,8 +24,8 @@ void AddOnce(std::vector<std::string>& keys, std::string_view key) {
 }
 
 WordClass ClassByEndingImpl(std::string_view lemma) {
-  static const std::vector<std::string> Verb = {Ru("ть"), Ru("ться"), Ru("ти"), Ru("тись"), Ru("чь"), Ru("чься")};
-  static const std::vector<std::string> Adjective = {Ru("ый"), Ru("ий"), Ru("ой")};
+  static const std::vector<std::string> Verb = {"ть"_1251, "ться"_1251, "ти"_1251, "тись"_1251, "чь"_1251, "чься"_1251};
+  static const std::vector<std::string> Adjective = {"ый"_1251, "ий"_1251, "ой"_1251};
   if (EndsWithAny(lemma, Verb)) return WordClass::Verb;
   // Short words in -ой, -ий are mostly nouns («бой», «кий»).
   if (lemma.size() > 4 && EndsWithAny(lemma, Adjective)) return WordClass::Adjective;
@@ -55,12 +57,12 @@ WordClass LemmaClass(const Morphology& m, std::string_view lemma) {
 }
 
 WordClass FormClass(std::string_view form) {
-  static const std::vector<std::string> Verb = {Ru("ть"),  Ru("ться"), Ru("ти"),  Ru("л"),    Ru("ла"),  Ru("ло"),
-                                                Ru("ли"),  Ru("лся"),  Ru("лась"), Ru("лось"), Ru("лись"), Ru("ешь"),
-                                                Ru("ишь"), Ru("ете"),  Ru("ите"), Ru("ют"),   Ru("ят"),  Ru("ует")};
+  static const std::vector<std::string> Verb = {"ть"_1251,  "ться"_1251, "ти"_1251,  "л"_1251,    "ла"_1251,  "ло"_1251,
+                                                "ли"_1251,  "лся"_1251,  "лась"_1251, "лось"_1251, "лись"_1251, "ешь"_1251,
+                                                "ишь"_1251, "ете"_1251,  "ите"_1251, "ют"_1251,   "ят"_1251,  "ует"_1251};
   static const std::vector<std::string> Adjective = {
-      Ru("ый"),  Ru("ий"),  Ru("ой"),  Ru("ая"), Ru("яя"), Ru("ое"), Ru("ее"), Ru("ые"), Ru("ие"),
-      Ru("ого"), Ru("его"), Ru("ому"), Ru("ему"), Ru("ым"), Ru("ых"), Ru("их"), Ru("ую"), Ru("юю")};
+      "ый"_1251,  "ий"_1251,  "ой"_1251,  "ая"_1251, "яя"_1251, "ое"_1251, "ее"_1251, "ые"_1251, "ие"_1251,
+      "ого"_1251, "его"_1251, "ому"_1251, "ему"_1251, "ым"_1251, "ых"_1251, "их"_1251, "ую"_1251, "юю"_1251};
   if (form.size() > 4 && EndsWithAny(form, Adjective)) return WordClass::Adjective;
   if (form.size() >= 3 && EndsWithAny(form, Verb)) return WordClass::Verb;
   return WordClass::Other;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <new>
 
+#include "KxContract.h"
 #include "beside_program.h"
 #include "console.h"
 #include "dictionary.h"
@@ -18,11 +19,13 @@
 #include "readability.h"
 #include "replacements.h"
 #include "report_forms.h"
-#include "text1251.h"
+#include "Cp1251.h"
 #include "tokenizer.h"
 #include "vocabulary.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -52,23 +55,23 @@ std::string ShownName(const std::string& name) {
 #ifdef _WIN32
   return name;
 #else
-  return Utf8To1251(name);
+  return text::Utf8To1251(name);
 #endif
 }
 
 std::string InputLine(const ParsedCommandLine& c, const Input& input, std::size_t size, const std::string& encoding) {
-  if (!c.options.inputGiven) return Ru("Входной файл не указан");
-  std::string line = Ru("Файл: ") + ShownName(c.options.input);
-  if (!input.read) return line + Ru(", не прочитан");
-  line += ", " + std::to_string(size) + Ru(" байт");
-  if (!encoding.empty()) line += Ru(", кодировка ") + encoding;
+  if (!c.options.inputGiven) return "Входной файл не указан"_1251;
+  std::string line = "Файл: "_1251 + ShownName(c.options.input);
+  if (!input.read) return line + ", не прочитан"_1251;
+  line += ", " + std::to_string(size) + " байт"_1251;
+  if (!encoding.empty()) line += ", кодировка "_1251 + encoding;
   return line;
 }
 
 std::string ParametersLine(const Options& o) {
-  return Ru("Параметры: ") + SwitchesText(o) + Ru(" (контекст ") + std::to_string(o.context) +
-         Ru(" сл., порог ") + std::to_string(o.threshold) + Ru(", без ") + std::to_string(o.frequent) +
-         Ru(" частотных слов, имена ") + Ru(o.names ? "проверяются" : "пропускаются") + ")";
+  return "Параметры: "_1251 + SwitchesText(o) + " (контекст "_1251 + std::to_string(o.context) +
+         " сл., порог "_1251 + std::to_string(o.threshold) + ", без "_1251 + std::to_string(o.frequent) +
+         " частотных слов, имена "_1251 + (o.names ? "проверяются"_1251 : "пропускаются"_1251) + ")";
 }
 
 // Bytes that no text holds: a NUL, or control characters in bulk.
@@ -88,10 +91,11 @@ bool Blank(std::string_view bytes) {
 
 // The input's own problem, if the check cannot run on it.
 std::string Unfit(std::string_view bytes) {
-  if (Blank(bytes)) return "Текст пуст: проверять нечего.";
+  if (Blank(bytes)) return "Текст пуст: проверять нечего."_1251;
   if (bytes.size() > MaxInputBytes)
-    return "Файл больше " + std::to_string(MaxInputBytes >> 20) + " МБ: проверка не выполнена, разбейте текст на части.";
-  if (LooksBinary(bytes)) return "Файл не похож на текст (в нем двоичные данные): проверка не выполнена.";
+    return "Файл больше "_1251 + std::to_string(MaxInputBytes >> 20) +
+           " МБ: проверка не выполнена, разбейте текст на части."_1251;
+  if (LooksBinary(bytes)) return "Файл не похож на текст (в нем двоичные данные): проверка не выполнена."_1251;
   return {};
 }
 
@@ -104,8 +108,8 @@ std::vector<bool> DecideNames(const std::string& text, const TokenizedText& toke
     for (std::size_t k = 0; k < stems.mixed.size() && k < MaxQuestions; ++k) {
       const Word& w = tokens.words[stems.mixedExample[k]];
       const std::string word = ReportSafe(std::string_view(text).substr(w.begin, w.length));
-      mixedAreNames[k] = ask(Ru("Слово \"") + word + Ru("\" (стр. ") + std::to_string(w.line) +
-                                 Ru(") пишется то с прописной, то со строчной. Считать его с прописной именем?"),
+      mixedAreNames[k] = ask("Слово \""_1251 + word + "\" (стр. "_1251 + std::to_string(w.line) +
+                                 ") пишется то с прописной, то со строчной. Считать его с прописной именем?"_1251,
                              true);
     }
   }
@@ -113,15 +117,15 @@ std::vector<bool> DecideNames(const std::string& text, const TokenizedText& toke
 }
 
 void AddReadability(Report& report, const Readability& r) {
-  report.Add(Ru("Удобочитаемость:"));
-  report.Add(Ru("  слов в предложении ") + Number(r.wordsPerSentence) + Ru(", слогов в слове ") +
-             Number(r.syllablesPerWord) + Ru(", букв в слове ") + Number(r.lettersPerWord) +
-             Ru(", длинных слов (4 слога и больше) ") + Number(100 * r.longShare) + " %");
-  report.Add(Ru("  индекс Флеша (Оборнева): ") + Number(r.flesch) + Ru(" (100 - очень легко, 0 - очень трудно)"));
-  report.Add(Ru("  классы: Флеш-Кинкейд ") + Number(r.fleschKincaid) + Ru(", Колман-Лиау ") + Number(r.colemanLiau) +
-             ", SMOG " + Number(r.smog) + ", ARI " + Number(r.ari) + Ru("; в среднем ") + Number(r.meanGrade) +
-             Ru(" класс"));
-  report.Add(Ru("  Вывод: ") + r.verdict + ".");
+  report.Add("Удобочитаемость:"_1251);
+  report.Add("  слов в предложении "_1251 + Number(r.wordsPerSentence) + ", слогов в слове "_1251 +
+             Number(r.syllablesPerWord) + ", букв в слове "_1251 + Number(r.lettersPerWord) +
+             ", длинных слов (4 слога и больше) "_1251 + Number(100 * r.longShare) + " %");
+  report.Add("  индекс Флеша (Оборнева): "_1251 + Number(r.flesch) + " (100 - очень легко, 0 - очень трудно)"_1251);
+  report.Add("  классы: Флеш-Кинкейд "_1251 + Number(r.fleschKincaid) + ", Колман-Лиау "_1251 + Number(r.colemanLiau) +
+             ", SMOG " + Number(r.smog) + ", ARI " + Number(r.ari) + "; в среднем "_1251 + Number(r.meanGrade) +
+             " класс"_1251);
+  report.Add("  Вывод: "_1251 + r.verdict + ".");
 }
 
 std::string Percent(double share) { return Number(100 * share) + " %"; }
@@ -129,25 +133,25 @@ std::string Percent(double share) { return Number(100 * share) + " %"; }
 // The copywriter's figures, under the readability (see figures.h).
 void AddFigures(Report& report, const Figures& f) {
   if (f.top.empty()) return;
-  report.Add(Ru("  вода: ") + Percent(f.waterShare) + Ru(" (служебные и пустые слова)"));
-  report.Add(Ru("  классическая тошнота: ") + Number(f.classicNausea) + Ru(" (чаще всего \"") + f.top.front().name +
+  report.Add("  вода: "_1251 + Percent(f.waterShare) + " (служебные и пустые слова)"_1251);
+  report.Add("  классическая тошнота: "_1251 + Number(f.classicNausea) + " (чаще всего \""_1251 + f.top.front().name +
              "\": " + std::to_string(f.top.front().count) + ")");
-  report.Add(Ru("  академическая тошнота: ") + Percent(f.academicNausea) + Ru(" (доля ") +
-             std::to_string(f.top.size()) + Ru(" самых частых слов)"));
-  std::string top = Ru("  частые слова:");
+  report.Add("  академическая тошнота: "_1251 + Percent(f.academicNausea) + " (доля "_1251 +
+             std::to_string(f.top.size()) + " самых частых слов)"_1251);
+  std::string top = "  частые слова:"_1251;
   for (std::size_t i = 0; i < f.top.size(); ++i)
     top += (i ? ", " : " ") + f.top[i].name + " " + std::to_string(f.top[i].count);
   report.Add(top);
   std::string verdict;
   if (f.words < MinFigureWords) {
-    verdict = Ru("текст короче ") + std::to_string(MinFigureWords) + Ru(" слов, мерки к нему не применяются");
+    verdict = "текст короче "_1251 + std::to_string(MinFigureWords) + " слов, мерки к нему не применяются"_1251;
   } else {
-    verdict = f.overloaded ? Ru("текст перегружен повторами") : Ru("нормально");
-    if (f.watery) verdict += Ru(f.overloaded ? ", и много воды" : ", но много воды");
+    verdict = f.overloaded ? "текст перегружен повторами"_1251 : "нормально"_1251;
+    if (f.watery) verdict += text::Utf8To1251(f.overloaded ? ", и много воды" : ", но много воды");
   }
-  report.Add(Ru("  По меркам копирайтеров: ") + verdict + Ru(" (норма: тошнота до ") + Number(MaxClassicNausea) +
-             Ru(" в тексте до ") + std::to_string(ClassicNauseaWordLimit) + Ru(" слов, академическая до ") +
-             Percent(MaxAcademicNausea) + Ru(", вода до ") + Percent(MaxWater) + ").");
+  report.Add("  По меркам копирайтеров: "_1251 + verdict + " (норма: тошнота до "_1251 + Number(MaxClassicNausea) +
+             " в тексте до "_1251 + std::to_string(ClassicNauseaWordLimit) + " слов, академическая до "_1251 +
+             Percent(MaxAcademicNausea) + ", вода до "_1251 + Percent(MaxWater) + ").");
 }
 
 void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& text, const TokenizedText& tokens,
@@ -172,14 +176,14 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   }
   AddFindings(out.report, text, tokens.words, v, found, replacements.Problem());
   const std::size_t words = tokens.words.size();
-  out.report.Add(Ru("Слов: ") + std::to_string(words) + Ru(", предложений: ") + std::to_string(tokens.sentences) +
-                 Ru(", строк: ") + std::to_string(tokens.lines) + Ru("; найдено повторов: ") +
+  out.report.Add("Слов: "_1251 + std::to_string(words) + ", предложений: "_1251 + std::to_string(tokens.sentences) +
+                 ", строк: "_1251 + std::to_string(tokens.lines) + "; найдено повторов: "_1251 +
                  std::to_string(found.pairs.size()) + " (" + Number(1000.0 * found.pairs.size() / words) +
-                 Ru(" на 1000 слов), плеоназмов: ") + std::to_string(found.pleonasms.size()) + ".");
+                 " на 1000 слов), плеоназмов: "_1251 + std::to_string(found.pleonasms.size()) + ".");
   AddReadability(out.report, MeasureReadability(tokens, v));
   AddFigures(out.report, MeasureFigures(v));
   if (o.dictionary) {
-    out.report.Add(Ru("Словарь текста (") + std::to_string(v.forms.size()) + Ru(" разных слов):"));
+    out.report.Add("Словарь текста ("_1251 + std::to_string(v.forms.size()) + " разных слов):"_1251);
     for (const std::string& line : DictionaryLines(v)) out.report.Add(line);
   }
 }
@@ -190,8 +194,8 @@ Input ReadInput(const std::string& path) {
   Input input;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
-    input.problem = Ru(errno == ENOENT ? "Входной файл не найден: проверка не выполнена."
-                                       : "Входной файл не открывается: проверка не выполнена.");
+    input.problem = errno == ENOENT ? "Входной файл не найден: проверка не выполнена."_1251
+                                    : "Входной файл не открывается: проверка не выполнена."_1251;
     return input;
   }
   // Room for the whole file at once: growing a large text step by step
@@ -210,7 +214,7 @@ Input ReadInput(const std::string& path) {
   std::fclose(file);
   if (failed) {
     input.bytes.clear();
-    input.problem = Ru("Входной файл не читается (это папка или ошибка чтения): проверка не выполнена.");
+    input.problem = "Входной файл не читается (это папка или ошибка чтения): проверка не выполнена."_1251;
     return input;
   }
   input.read = true;
@@ -228,16 +232,16 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
     out.report.Add(input.problem);
     out.exitCode = InputUnreadable;
   } else if (const std::string unfit = Unfit(input.bytes); !unfit.empty()) {
-    out.report.Add(Ru(unfit));
+    out.report.Add(unfit);
     out.exitCode = NothingToCheck;
   } else {
     InputEncoding detected = c.options.encoding;
     const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
     input.bytes = std::string();
-    encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? Ru(" (по тексту)") : "");
+    encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? " (по тексту)"_1251 : "");
     const TokenizedText tokens = Tokenize(text);
     if (tokens.words.empty()) {
-      out.report.Add(Ru("В тексте нет ни одного слова: проверять нечего."));
+      out.report.Add("В тексте нет ни одного слова: проверять нечего."_1251);
       out.exitCode = NothingToCheck;
     } else {
       CheckWords(out, c, text, tokens, ask, morphology);
@@ -248,8 +252,7 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
 }
 
 std::string HelpText() {
-  return Ru(
-      "kx - проверка русского текста на тавтологии и удобочитаемость.\n"
+  return "kx - проверка русского текста на тавтологии и удобочитаемость.\n"
       "\n"
       "Вызов: kx ФАЙЛ [ключи]   (ключи в любом порядке)\n"
       "\n"
@@ -272,7 +275,7 @@ std::string HelpText() {
       "4 - отчет не записан; 5 - внутренняя ошибка.\n"
       "\n"
       "Частотный список: FrequencyWords (Hermit Dave), OpenSubtitles 2018, CC BY-SA 4.0.\n"
-      "Словарь замен th_ru_RU_v2.dat (М. Королёв, Я. Резцов), LGPL-2.1: файл рядом с программой.\n");
+      "Словарь замен th_ru_RU_v2.dat (М. Королёв, Я. Резцов), LGPL-2.1: файл рядом с программой.\n"_1251;
 }
 
 int RunChecker(const std::vector<std::string>& args) {
@@ -289,8 +292,8 @@ int RunChecker(const std::vector<std::string>& args) {
     out = CheckInput(c, std::move(input), askable ? Asker(AskYesNo) : Asker());
   } catch (const std::bad_alloc&) {
     out = Outcome{};
-    out.report.SetHeader(Ru("Файл: ") + ShownName(c.options.input), ParametersLine(c.options));
-    out.report.Add(Ru("Не хватило памяти: проверка не выполнена."));
+    out.report.SetHeader("Файл: "_1251 + ShownName(c.options.input), ParametersLine(c.options));
+    out.report.Add("Не хватило памяти: проверка не выполнена."_1251);
     out.exitCode = InternalError;
   }
   if (c.options.form == ReportForm::TerminalUtf8) {
@@ -304,15 +307,15 @@ int RunChecker(const std::vector<std::string>& args) {
   if (c.options.form == ReportForm::Editor) {
     // The findings on standard output, everything else the report would
     // say (a bad switch, an unreadable file) on standard error.
-    for (const std::string& line : out.editorLines) std::fputs((Cp1251ToUtf8(line) + "\n").c_str(), stdout);
+    for (const std::string& line : out.editorLines) std::fputs((text::Cp1251ToUtf8(line) + "\n").c_str(), stdout);
     std::vector<std::string> notes = c.messages;
     if (out.exitCode != Checked) notes.assign(out.report.Lines().begin() + 4, out.report.Lines().end());
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
     for (const std::string& note : notes) std::fputs(ForConsole("kx: " + note + "\n").c_str(), stderr);
     return out.exitCode;
   }
-  if (!out.report.WriteCp866(ReportFile)) {
-    std::fputs(ForConsole(Ru("kx: не удалось записать отчет korvax.log\n")).c_str(), stderr);
+  if (!out.report.WriteCp866(contract::ReportFile)) {
+    std::fputs(ForConsole("kx: не удалось записать отчет korvax.log\n"_1251).c_str(), stderr);
     return ReportNotWritten;
   }
   return out.exitCode;

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "aid_lemmas.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
 
@@ -24,7 +24,7 @@ const std::unordered_set<std::string>& Fillers() {
         "обычно", "сейчас", "также", "тоже", "притом", "причем", "однако", "итак", "значит", "например",
         "впрочем", "кстати", "вообще-то", "как-то", "где-то", "так-то", "ладно", "ну", "ой", "ах", "эх"};
     std::unordered_set<std::string> set;
-    for (const char* w : Utf8) set.insert(Ru(w));
+    for (const char* w : Utf8) set.insert(text::Utf8To1251(w));
     return set;
   }();
   return words;

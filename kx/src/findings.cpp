@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "KxContract.h"
 #include "fragment.h"
 #include "report_forms.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -41,7 +44,7 @@ unsigned Column(std::string_view text, const Word& w) {
 
 void AddFindings(Report& report, std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
                  const Findings& f, const std::string& thesaurusProblem) {
-  static const std::string PleonasmMarker = Ru(" (плеоназм)"), Redundant = Ru("; лишнее: ");
+  static const std::string PleonasmMarker = " (плеоназм)"_1251, Redundant = "; лишнее: "_1251;
   for (const Item& item : InTextOrder(f)) {
     const Word& a = words[item.first];
     const Word& b = words[item.second];
@@ -61,21 +64,26 @@ void AddFindings(Report& report, std::string_view text, const std::vector<Word>&
     report.AddFinding(fragment.text, std::move(marks));
 
     std::string detail = "   " + v.forms[v.tokenForm[item.first]].text + '/' + v.forms[v.tokenForm[item.second]].text;
-    if (item.pleonasm) {
-      // A pleonasm is no likeness of form: sim 0; it is always a fault: badness 1000.
-      const Pleonasm& p = f.pleonasms[item.index];
-      detail += " dist = " + std::to_string(item.second - item.first) + " line " + std::to_string(a.line) +
-                " sim = 0 badness = 1000" + Redundant + v.forms[v.tokenForm[p.redundant]].text;
-    } else {
-      const Pair& p = f.pairs[item.index];
-      detail += " dist = " + std::to_string(p.distance) + " line " + std::to_string(a.line) + " sim = " +
-                std::to_string(p.similarity) + " badness = " + std::to_string(p.badness);
-      if (item.index < f.replacements.size()) detail += ReplacementsText(f.replacements[item.index]);
-    }
+    // A pleonasm is no likeness of form: sim 0; it is always a fault: badness 1000.
+    const bool pleonasm = item.pleonasm;
+    const Pleonasm* pl = pleonasm ? &f.pleonasms[item.index] : nullptr;
+    const Pair* p = pleonasm ? nullptr : &f.pairs[item.index];
+    detail += contract::DistLabel;
+    detail += std::to_string(pleonasm ? item.second - item.first : static_cast<std::uint32_t>(p->distance));
+    detail += contract::LineLabel;
+    detail += std::to_string(a.line);
+    detail += contract::SimLabel;
+    detail += std::to_string(pleonasm ? 0 : p->similarity);
+    detail += contract::BadnessLabel;
+    detail += std::to_string(pleonasm ? 1000 : p->badness);
+    // What mends it comes after the labels, so that the shell's translation
+    // of them is untouched.
+    if (pleonasm) detail += Redundant + v.forms[v.tokenForm[pl->redundant]].text;
+    else if (item.index < f.replacements.size()) detail += ReplacementsText(f.replacements[item.index]);
     report.AddDetail(std::move(detail));
   }
   if (f.pairs.empty() && f.pleonasms.empty())
-    report.Add(Ru("Повторов не найдено: при этих параметрах тавтологий нет."));
+    report.Add("Повторов не найдено: при этих параметрах тавтологий нет."_1251);
   if (!thesaurusProblem.empty()) report.Add(thesaurusProblem);
 }
 
@@ -88,16 +96,16 @@ std::vector<std::string> EditorLines(std::string_view file, std::string_view tex
     std::string message;
     if (item.pleonasm) {
       const Pleonasm& p = f.pleonasms[item.index];
-      message = Ru("плеоназм «") + Written(text, a) + ' ' + Written(text, b) + Ru("» (лишнее: «") +
-                Written(text, words[p.redundant]) + Ru("»)");
+      message = "плеоназм «"_1251 + Written(text, a) + ' ' + Written(text, b) + "» (лишнее: «"_1251 +
+                Written(text, words[p.redundant]) + "»)"_1251;
       lines.push_back(LocationLine(file, a.line, Column(text, a), message));
     } else {
       const Pair& p = f.pairs[item.index];
-      message = Ru("повтор «") + Written(text, b) + Ru("» (уже на ") + std::to_string(a.line) + ':' +
-                std::to_string(Column(text, a)) + Ru(" «") + Written(text, a) + Ru("», через ") +
-                std::to_string(p.distance) + Ru(" сл., плохость ") + std::to_string(p.badness);
+      message = "повтор «"_1251 + Written(text, b) + "» (уже на "_1251 + std::to_string(a.line) + ':' +
+                std::to_string(Column(text, a)) + " «"_1251 + Written(text, a) + "», через "_1251 +
+                std::to_string(p.distance) + " сл., плохость "_1251 + std::to_string(p.badness);
       if (item.index < f.replacements.size() && !f.replacements[item.index].empty()) {
-        message += Ru("; замены: ");
+        message += "; замены: "_1251;
         for (std::size_t k = 0; k < f.replacements[item.index].size(); ++k)
           message += (k ? ", " : "") + f.replacements[item.index][k];
       }

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "morphology_data.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace data {
 extern const char MorphologyTable[];
@@ -59,7 +61,7 @@ Morphology Morphology::FromTable(std::string_view table) {
   Morphology m;
   const auto fail = [&m](const char* what) {
     m = Morphology();
-    m.problem_ = Ru("Словарь словоформ ") + Ru(what) + Ru(": повторы ищутся только по основам слов.");
+    m.problem_ = "Словарь словоформ "_1251 + text::Utf8To1251(what) + ": повторы ищутся только по основам слов."_1251;
     return m;
   };
   if (table.empty()) return fail("не найден");
@@ -113,8 +115,8 @@ Morphology Morphology::FromTable(std::string_view table) {
     begin = end;
   }
   // Classes whose rules change a verb's or an adjective's ending.
-  static const std::string VerbEndings[] = {Ru("ть"), Ru("ти"), Ru("чь"), Ru("ться"), Ru("тись"), Ru("чься")};
-  static const std::string AdjectiveEndings[] = {Ru("ый"), Ru("ий"), Ru("ой")};
+  static const std::string VerbEndings[] = {"ть"_1251, "ти"_1251, "чь"_1251, "ться"_1251, "тись"_1251, "чься"_1251};
+  static const std::string AdjectiveEndings[] = {"ый"_1251, "ий"_1251, "ой"_1251};
   for (const Rule& r : m.rules_) {
     for (const std::string& e : VerbEndings)
       if (EndsWith(r.strip, e)) m.verbClasses_ |= r.classBit;
@@ -163,8 +165,8 @@ std::uint32_t Morphology::Family(std::uint32_t id) const {
 PartOfSpeech Morphology::Guess(std::uint32_t id) const {
   const std::uint32_t classes = Flags(id) & morph::ClassBits;
   const std::string_view text = LemmaText(id);
-  static const std::string Verb[] = {Ru("ть"), Ru("ти"), Ru("чь"), Ru("ться"), Ru("тись"), Ru("чься")};
-  static const std::string Adjective[] = {Ru("ый"), Ru("ий"), Ru("ой")};
+  static const std::string Verb[] = {"ть"_1251, "ти"_1251, "чь"_1251, "ться"_1251, "тись"_1251, "чься"_1251};
+  static const std::string Adjective[] = {"ый"_1251, "ий"_1251, "ой"_1251};
   const auto endsIn = [&text](const std::string* ends, std::size_t n) {
     return std::any_of(ends, ends + n, [&text](const std::string& e) { return EndsWith(text, e); });
   };

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "similarity.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -19,14 +22,17 @@ bool RomanNumeral(std::string_view word) {
 // «время от времени», «с глазу на глаз». The first word's form and the
 // beginning of the second's, at most two words apart.
 bool FixedPair(const Form& a, const Form& b, int distance) {
-  static const std::pair<std::string, std::string> Expressions[] = {
-      {Ru("друг"), Ru("друг")},     {Ru("конце"), Ru("концов")}, {Ru("время"), Ru("времени")},
-      {Ru("глазу"), Ru("глаз")},    {Ru("рука"), Ru("руку")},    {Ru("шаг"), Ru("шагом")},
-      {Ru("день"), Ru("днем")},     {Ru("дня"), Ru("день")},     {Ru("час"), Ru("часу")},
-      {Ru("год"), Ru("году")},      {Ru("слово"), Ru("слово")},  {Ru("лицом"), Ru("лицу")},
-      {Ru("бок"), Ru("бок")},       {Ru("веки"), Ru("век")},     {Ru("веку"), Ru("век")},       {Ru("нос"), Ru("носу")},     {Ru("один"), Ru("одн")},
-      {Ru("одного"), Ru("одн")},    {Ru("одной"), Ru("одн")},    {Ru("одна"), Ru("одн")},
-      {Ru("одно"), Ru("одн")},      {Ru("одни"), Ru("одн")},     {Ru("одним"), Ru("одн")},
+  struct Expression {
+    std::string_view first, second;
+  };
+  static constexpr Expression Expressions[] = {
+      {"друг"_1251, "друг"_1251},     {"конце"_1251, "концов"_1251}, {"время"_1251, "времени"_1251},
+      {"глазу"_1251, "глаз"_1251},    {"рука"_1251, "руку"_1251},    {"шаг"_1251, "шагом"_1251},
+      {"день"_1251, "днем"_1251},     {"дня"_1251, "день"_1251},     {"час"_1251, "часу"_1251},
+      {"год"_1251, "году"_1251},      {"слово"_1251, "слово"_1251},  {"лицом"_1251, "лицу"_1251},
+      {"бок"_1251, "бок"_1251},       {"веки"_1251, "век"_1251},     {"веку"_1251, "век"_1251},       {"нос"_1251, "носу"_1251},     {"один"_1251, "одн"_1251},
+      {"одного"_1251, "одн"_1251},    {"одной"_1251, "одн"_1251},    {"одна"_1251, "одн"_1251},
+      {"одно"_1251, "одн"_1251},      {"одни"_1251, "одн"_1251},     {"одним"_1251, "одн"_1251},
   };
   if (distance > 2) return false;
   for (const auto& [first, second] : Expressions)
@@ -48,7 +54,7 @@ bool EmphasisGap(std::string_view between) {
 }
 
 bool Emphasis(std::string_view text, const std::vector<Word>& words, std::size_t i, std::size_t j) {
-  static const std::string And = Ru("и");
+  static const std::string And = "и"_1251;
   const std::size_t gapBegin = words[i].begin + words[i].length;
   if (j == i + 1) return EmphasisGap(text.substr(gapBegin, words[j].begin - gapBegin));
   if (j != i + 2) return false;

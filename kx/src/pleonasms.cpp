@@ -6,8 +6,8 @@
 
 #include "aid_lemmas.h"
 #include "stemmer.h"
-#include "text1251.h"
-#include "text_letters.h"
+#include "Cp1251.h"
+#include "Letters.h"
 
 namespace kx {
 
@@ -32,7 +32,7 @@ struct Entry {
 // "слово (лишнее)" or "(лишнее) слово", one entry a line; '#' starts a comment.
 std::vector<Entry> ParsePleonasms() {
   std::vector<Entry> list;
-  const std::string text = Ru(data::PleonasmsUtf8);
+  const std::string text = text::Utf8To1251(data::PleonasmsUtf8);
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);

@@ -5,9 +5,11 @@
 
 #include "aid_lemmas.h"
 #include "stemmer.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -149,7 +151,7 @@ std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<W
 
 std::string ReplacementsText(const std::vector<std::string>& words) {
   if (words.empty()) return {};
-  std::string text = Ru("; замены: ");
+  std::string text = "; замены: "_1251;
   for (std::size_t i = 0; i < words.size(); ++i) text += (i ? ", " : "") + words[i];
   return text;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "text1251.h"
+#include "Cp1251.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -53,10 +53,10 @@ std::string TerminalReport(const Report& report, bool colour) {
   std::size_t next = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (next < findings.size() && findings[next].line == i) {
-      out += Cp1251ToUtf8(FindingLine(lines[i], findings[next].marks, colour));
+      out += text::Cp1251ToUtf8(FindingLine(lines[i], findings[next].marks, colour));
       ++next;
     } else {
-      out += Cp1251ToUtf8(lines[i]);
+      out += text::Cp1251ToUtf8(lines[i]);
     }
     out += '\n';
   }

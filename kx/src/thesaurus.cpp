@@ -5,11 +5,13 @@
 
 #include "beside_program.h"
 #include "decode_utf8.h"
-#include "text1251.h"
-#include "text_letters.h"
+#include "Cp1251.h"
+#include "Letters.h"
 #include "tokenizer.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -68,7 +70,7 @@ bool ToCp1251(std::string_view bytes, std::string& out) {
         continue;
       }
     }
-    if (NextUtf8CodePoint(bytes, i) < 0) return false;
+    if (text::NextUtf8CodePoint(bytes, i) < 0) return false;
     out.push_back('?');
   }
   return true;
@@ -100,9 +102,9 @@ std::string Folded(std::string_view word1251) {
 }
 
 std::string Damaged(std::size_t line, std::string_view what) {
-  const std::string where = line ? Ru(" (строка ") + std::to_string(line) + ")" : "";
-  return Ru("Словарь замен ") + ThesaurusFileName + Ru(" поврежден") + where + ": " + Ru(what) +
-         Ru("; замены не предлагаются.");
+  const std::string where = line ? " (строка "_1251 + std::to_string(line) + ")" : "";
+  return std::string("Словарь замен "_1251) + ThesaurusFileName + " поврежден"_1251 + where + ": " + text::Utf8To1251(what) +
+         "; замены не предлагаются."_1251;
 }
 
 }  // namespace
@@ -111,7 +113,7 @@ Thesaurus Thesaurus::Load(const std::string& path) {
   Thesaurus t;
   std::FILE* file = OpenUtf8Path(path);
   if (!file) {
-    t.problem_ = Ru("Словарь замен ") + ThesaurusFileName + Ru(" не найден рядом с программой; замены не предлагаются.");
+    t.problem_ = std::string("Словарь замен "_1251) + ThesaurusFileName + " не найден рядом с программой; замены не предлагаются."_1251;
     return t;
   }
   std::string bytes;
@@ -131,11 +133,11 @@ Thesaurus Thesaurus::Load(const std::string& path) {
   }
   std::fclose(file);
   if (tooLarge) {
-    t.problem_ = Ru("Словарь замен ") + ThesaurusFileName + Ru(" слишком велик для словаря; замены не предлагаются.");
+    t.problem_ = std::string("Словарь замен "_1251) + ThesaurusFileName + " слишком велик для словаря; замены не предлагаются."_1251;
     return t;
   }
   if (failed) {
-    t.problem_ = Ru("Словарь замен ") + ThesaurusFileName + Ru(" не читается; замены не предлагаются.");
+    t.problem_ = std::string("Словарь замен "_1251) + ThesaurusFileName + " не читается; замены не предлагаются."_1251;
     return t;
   }
   return Parse(bytes);
@@ -165,7 +167,7 @@ std::string Thesaurus::Read(std::string_view bytes) {
   std::string_view line;
   if (!lines.Next(line) || Trimmed(line) != "UTF-8") return Damaged(1, "нет строки кодировки UTF-8");
   Thesaurus& t = *this;
-  static const std::string Synonym = Ru("(синоним)"), Similar = Ru("(сходный термин)");
+  static const std::string Synonym = "(синоним)"_1251, Similar = "(сходный термин)"_1251;
   std::vector<std::string> similar, seen;
   while (lines.Next(line)) {
     if (line.size() > MaxLine) return Damaged(lines.Number(), "слишком длинная строка");

@@ -16,7 +16,7 @@ inline kx::Outcome CheckWithThesaurus(const std::string& utf8, const std::string
   c.options.thesaurus = thesaurus;
   kx::Input input;
   input.read = true;
-  input.bytes = WinToDos(kx::Ru(utf8)) + "\r\n";
+  input.bytes = WinToDos(text::Utf8To1251(utf8)) + "\r\n";
   return kx::CheckInput(c, input, {});
 }
 

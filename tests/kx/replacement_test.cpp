@@ -84,7 +84,7 @@ TEST(Replacement, ComeFromTheThesaurusInItsOrderOfTheSamePartOfSpeech) {
     const std::vector<std::string> file = FileAlternatives(c.lemma);
     for (const std::string& w : got) {
       EXPECT_NE(std::find(file.begin(), file.end(), w), file.end()) << w << " is no alternative of " << c.lemma;
-      EXPECT_EQ(kx::LemmaClass(m, kx::Ru(w)), c.wanted) << w;
+      EXPECT_EQ(kx::LemmaClass(m, text::Utf8To1251(w)), c.wanted) << w;
     }
   }
 }
@@ -148,12 +148,12 @@ TEST(Replacement, ADamagedThesaurusIsTreatedAsAMissingOne) {
 
 TEST(Replacement, TheShippedThesaurusLoadsWhole) {
   const kx::Thesaurus t = kx::Thesaurus::Load(KX_THESAURUS_FILE);
-  ASSERT_TRUE(t.Usable()) << kx::Cp1251ToUtf8(t.Problem());
+  ASSERT_TRUE(t.Usable()) << text::Cp1251ToUtf8(t.Problem());
   EXPECT_GT(t.Headwords(), 10000u);
   // Antonyms replace nothing: «быстро» has «медленно» as one.
-  const std::vector<std::string_view> fast = t.Alternatives(kx::Ru("быстро"));
-  EXPECT_EQ(std::find(fast.begin(), fast.end(), kx::Ru("медленно")), fast.end());
-  EXPECT_NE(std::find(fast.begin(), fast.end(), kx::Ru("живо")), fast.end());
+  const std::vector<std::string_view> fast = t.Alternatives(text::Utf8To1251("быстро"));
+  EXPECT_EQ(std::find(fast.begin(), fast.end(), text::Utf8To1251("медленно")), fast.end());
+  EXPECT_NE(std::find(fast.begin(), fast.end(), text::Utf8To1251("живо")), fast.end());
 }
 
 }  // namespace
