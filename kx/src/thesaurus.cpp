@@ -46,33 +46,35 @@ class Lines {
 // ends and tabs. Russian letters are the bulk and take the short way;
 // characters 1251 lacks become '?', which no offered word holds.
 bool ToCp1251(std::string_view bytes, std::string& out) {
-  out.clear();
-  out.reserve(bytes.size() * 2 / 3 + 16);
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      if ((c < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7F) return false;
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
+  out.resize(bytes.size());  // never longer than the UTF-8
+  char* to = out.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c >= 0x20 && c < 0x7F) {
+      *to++ = static_cast<char>(c);
+      ++p;
+    } else if ((c == 0xD0 || c == 0xD1) && p + 1 < end && (p[1] & 0xC0) == 0x80) {
+      const unsigned cp = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+      *to++ = cp >= 0x410 && cp <= 0x44F ? static_cast<char>(0xC0 + (cp - 0x410))
+              : cp == 0x401              ? '\xA8'
+              : cp == 0x451              ? '\xB8'
+                                         : '?';
+      p += 2;
+    } else if (c == '\n' || c == '\r' || c == '\t') {
+      *to++ = static_cast<char>(c);
+      ++p;
+    } else if (c < 0x80) {
+      return false;  // a control byte
+    } else {
+      std::size_t i = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(bytes.data()));
+      if (text::NextUtf8CodePoint(bytes, i) < 0) return false;
+      *to++ = '?';
+      p = reinterpret_cast<const unsigned char*>(bytes.data()) + i;
     }
-    if (i + 1 < bytes.size() && (c == 0xD0 || c == 0xD1)) {
-      const auto d = static_cast<unsigned char>(bytes[i + 1]);
-      const unsigned cp = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
-      if ((d & 0xC0) == 0x80 && cp >= 0x410 && cp <= 0x44F) {
-        out.push_back(static_cast<char>(0xC0 + (cp - 0x410)));
-        i += 2;
-        continue;
-      }
-      if ((d & 0xC0) == 0x80 && (cp == 0x401 || cp == 0x451)) {
-        out.push_back(cp == 0x401 ? '\xA8' : '\xB8');
-        i += 2;
-        continue;
-      }
-    }
-    if (text::NextUtf8CodePoint(bytes, i) < 0) return false;
-    out.push_back('?');
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return true;
 }
 
@@ -149,26 +151,23 @@ Thesaurus Thesaurus::Parse(std::string_view bytes) {
   if (!t.problem_.empty()) {
     // Nothing of a damaged file is used.
     t.heads_.clear();
-    t.sortedHeads_.clear();
     t.words_.clear();
-    t.arena_.clear();
+    t.text_.clear();
   }
   return t;
 }
 
 // The format: a line naming the encoding, then for each headword a line
-// "слово|N" and N lines "(отношение)|слово|слово...".
+// "слово|N" and N lines "(отношение)|слово|слово...". The whole file is
+// converted and its structure checked here; the words of an entry are taken
+// apart only when it is asked for, since a check asks for a few of 11,000.
 std::string Thesaurus::Read(std::string_view bytes) {
   if (bytes.size() > MaxThesaurusBytes) return Damaged(0, "файл слишком велик");
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  std::string text;
-  if (!ToCp1251(bytes, text)) return Damaged(0, "в нем двоичные данные или не UTF-8");
-  Lines lines(text);
+  if (!ToCp1251(bytes, text_)) return Damaged(0, "в нем двоичные данные или не UTF-8");
+  Lines lines(text_);
   std::string_view line;
   if (!lines.Next(line) || Trimmed(line) != "UTF-8") return Damaged(1, "нет строки кодировки UTF-8");
-  Thesaurus& t = *this;
-  static const std::string Synonym = "(синоним)"_1251, Similar = "(сходный термин)"_1251;
-  std::vector<std::string> similar, seen;
   while (lines.Next(line)) {
     if (line.size() > MaxLine) return Damaged(lines.Number(), "слишком длинная строка");
     if (Trimmed(line).empty()) continue;
@@ -182,60 +181,77 @@ std::string Thesaurus::Read(std::string_view bytes) {
     if (!number || bar == 0 || meanings == 0 || meanings > MaxMeanings || line[0] == '(')
       return Damaged(lines.Number(), "ожидалась строка \"слово|число\"");
     const std::string head = Folded(Trimmed(line.substr(0, bar)));
-    Entry entry{static_cast<std::uint32_t>(t.words_.size()), 0};
-    seen.assign(1, head);
-    similar.clear();
+    Entry entry;
+    entry.meanings = meanings;
     for (unsigned m = 0; m < meanings; ++m) {
       if (!lines.Next(line)) return Damaged(lines.Number(), "файл обрывается посреди статьи");
+      if (m == 0) entry.offset = static_cast<std::uint32_t>(line.data() - text_.data());
       if (line.size() > MaxLine) return Damaged(lines.Number(), "слишком длинная строка");
       if (line.empty() || line[0] != '(' || line.find('|') == std::string_view::npos)
         return Damaged(lines.Number(), "ожидалась строка \"(отношение)|слово\"");
-      const std::string_view meaning = line;
-      const std::size_t tagEnd = meaning.find('|');
-      const std::string_view tag(meaning.data(), tagEnd);
-      const bool synonym = tag == Synonym, alike = tag == Similar;
-      if (!synonym && !alike) continue;  // antonyms and related terms replace nothing
-      for (std::size_t at = tagEnd + 1; at <= meaning.size();) {
-        std::size_t end = meaning.find('|', at);
-        if (end == std::string_view::npos) end = meaning.size();
-        const std::string_view word = Trimmed(meaning.substr(at, end - at));
-        at = end + 1;
-        if (!Offerable(word)) continue;
-        std::string folded = Folded(word);
-        if (std::find(seen.begin(), seen.end(), folded) != seen.end()) continue;
-        seen.push_back(std::move(folded));
-        if (synonym) t.AddWord(word);
-        else similar.emplace_back(word);
-      }
     }
-    for (const std::string& word : similar) t.AddWord(word);
-    entry.count = static_cast<std::uint32_t>(t.words_.size()) - entry.first;
     // A headword met twice keeps its first entry.
-    if (entry.count > 0 && t.heads_.emplace(head, entry).second) t.sortedHeads_.push_back(head);
+    heads_.emplace(head, entry);
   }
-  if (t.heads_.empty()) return Damaged(lines.Number(), "в нем нет ни одной статьи");
-  std::sort(t.sortedHeads_.begin(), t.sortedHeads_.end());
+  if (heads_.empty()) return Damaged(lines.Number(), "в нем нет ни одной статьи");
   return {};
+}
+
+// The synonyms of an entry, then its similar terms, each once, and only those
+// the report can carry.
+void Thesaurus::Unpack(const std::string& head, Entry& entry) const {
+  static const std::string Synonym = "(синоним)"_1251, Similar = "(сходный термин)"_1251;
+  entry.first = static_cast<std::uint32_t>(words_.size());
+  entry.unpacked = true;
+  std::vector<std::string_view> similar;
+  std::vector<std::string> seen(1, head);
+  Lines lines(std::string_view(text_).substr(entry.offset));
+  std::string_view line;
+  for (unsigned m = 0; m < entry.meanings && lines.Next(line); ++m) {
+    const std::size_t tagEnd = line.find('|');
+    const std::string_view tag = line.substr(0, tagEnd);
+    const bool synonym = tag == Synonym, alike = tag == Similar;
+    if (!synonym && !alike) continue;  // antonyms and related terms replace nothing
+    for (std::size_t at = tagEnd + 1; at <= line.size();) {
+      std::size_t end = line.find('|', at);
+      if (end == std::string_view::npos) end = line.size();
+      const std::string_view word = Trimmed(line.substr(at, end - at));
+      at = end + 1;
+      if (!Offerable(word)) continue;
+      std::string folded = Folded(word);
+      if (std::find(seen.begin(), seen.end(), folded) != seen.end()) continue;
+      seen.push_back(std::move(folded));
+      if (synonym) AddWord(word);
+      else similar.push_back(word);
+    }
+  }
+  for (const std::string_view word : similar) AddWord(word);
+  entry.count = static_cast<std::uint32_t>(words_.size()) - entry.first;
 }
 
 std::vector<std::string_view> Thesaurus::Alternatives(std::string_view lemma) const {
   const auto it = heads_.find(std::string(lemma));
   if (it == heads_.end()) return {};
+  if (!it->second.unpacked) Unpack(it->first, it->second);
   std::vector<std::string_view> out;
   out.reserve(it->second.count);
   for (std::uint32_t k = it->second.first; k < it->second.first + it->second.count; ++k)
-    out.push_back(std::string_view(arena_).substr(words_[k].begin, words_[k].length));
+    out.push_back(std::string_view(text_).substr(words_[k].begin, words_[k].length));
   return out;
 }
 
-void Thesaurus::AddWord(std::string_view word) {
-  words_.push_back({static_cast<std::uint32_t>(arena_.size()), static_cast<std::uint32_t>(word.size())});
-  arena_.append(word);
+void Thesaurus::AddWord(std::string_view word) const {
+  words_.push_back({static_cast<std::uint32_t>(word.data() - text_.data()), static_cast<std::uint32_t>(word.size())});
 }
 
 std::vector<std::string> Thesaurus::HeadwordsWithPrefix(std::string_view stem) const {
   std::vector<std::string> out;
   if (stem.empty()) return out;
+  if (sortedHeads_.empty()) {
+    sortedHeads_.reserve(heads_.size());
+    for (const auto& [head, entry] : heads_) sortedHeads_.push_back(head);
+    std::sort(sortedHeads_.begin(), sortedHeads_.end());
+  }
   auto it = std::lower_bound(sortedHeads_.begin(), sortedHeads_.end(), stem,
                              [](const std::string& h, std::string_view s) { return std::string_view(h) < s; });
   for (; it != sortedHeads_.end() && it->compare(0, stem.size(), stem) == 0; ++it) out.push_back(*it);

@@ -44,17 +44,23 @@ class Thesaurus {
  private:
   std::string Read(std::string_view bytes);  // the problem, empty when none
   struct Entry {
-    std::uint32_t first = 0, count = 0;  // its alternatives in words_
+    std::uint32_t offset = 0;    // its first meaning line in text_
+    std::uint32_t meanings = 0;
+    // Its alternatives in words_, once it was asked for.
+    bool unpacked = false;
+    std::uint32_t first = 0, count = 0;
   };
+  void Unpack(const std::string& head, Entry& entry) const;
+  void AddWord(std::string_view word) const;  // a piece of text_
+
   std::string problem_;
-  std::unordered_map<std::string, Entry> heads_;
-  std::vector<std::string> sortedHeads_;
-  // The alternatives of all entries, 1251 as the file writes them, in one
-  // arena: some 150,000 small strings would cost more than the file.
-  std::string arena_;
+  std::string text_;  // the whole file in 1251
+  // Looking an entry up takes it apart: a check asks for a few hundred of
+  // the 11,000 entries, so only those are.
+  mutable std::unordered_map<std::string, Entry> heads_;
+  mutable std::vector<std::string> sortedHeads_;  // made at the first search by prefix
   struct Span { std::uint32_t begin, length; };
-  std::vector<Span> words_;
-  void AddWord(std::string_view word);
+  mutable std::vector<Span> words_;
 };
 
 }  // namespace kx
