@@ -150,9 +150,11 @@ int main(int argc, char** argv) {
       if (it == index.end()) Fail("suppletive word not in the dictionary: " + w);
       ids.push_back(it->second);
     }
-    for (std::size_t k = 1; k < ids.size(); ++k) families.push_back({ids[k], ids[0]});
+    for (std::size_t k = 0; k < ids.size(); ++k) families.push_back({ids[k], ids[0]});  // the head too
   }
   std::sort(families.begin(), families.end());
+  for (std::size_t k = 1; k < families.size(); ++k)
+    if (families[k].first == families[k - 1].first) Fail("a word in two suppletive lines: " + texts[families[k].first]);
 
   std::string records, text;
   for (const std::string& word : texts) {
@@ -163,11 +165,13 @@ int main(int argc, char** argv) {
   }
   std::uint32_t slotCount = 1;
   while (slotCount < texts.size() * 3 / 2) slotCount <<= 1;  // at most two thirds full
+  if (texts.size() >= kx::morph::IndexMask) Fail("too many words for the table's index");
   std::vector<std::uint32_t> slots(slotCount, 0);
   for (std::uint32_t id = 0; id < texts.size(); ++id) {
-    std::uint32_t s = kx::morph::Hash(texts[id]) & (slotCount - 1);
+    const std::uint32_t hash = kx::morph::Hash(texts[id]);
+    std::uint32_t s = hash & (slotCount - 1);
     while (slots[s] != 0) s = (s + 1) & (slotCount - 1);
-    slots[s] = id + 1;
+    slots[s] = kx::morph::Tag(hash) << kx::morph::IndexBits | (id + 1);
   }
   std::string slotBytes;
   for (std::uint32_t s : slots) PutU32(slotBytes, s);

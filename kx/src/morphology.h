@@ -35,7 +35,7 @@ struct Lemma {
   // The dictionary lists the word alone, without suffix classes: an
   // unchanging word («вдруг», «мачете») or a form of another lemma that the
   // classes do not make («денег», «людей», «сожму»). Either way its lemma is
-  // only known when a family names it (денег -> деньги).
+  // not known; a word of a family is not bare (денег -> деньги).
   bool bare = false;
   PartOfSpeech partOfSpeech = PartOfSpeech::Unknown;
 };
@@ -67,27 +67,33 @@ class Morphology {
     std::uint32_t classBit;
     std::string_view strip, add, condition;
   };
-  struct RuleRange { std::uint32_t hash, begin, end; };  // rules adding one ending
+  // Rules adding one ending, in groups that strip the same letters.
+  struct Group { std::string_view strip; std::uint32_t classes, begin, end; };
+  struct RuleRange { std::uint32_t hash, begin, end; };  // groups of one ending
 
   std::uint32_t Flags(std::uint32_t id) const;
-  std::uint32_t Family(std::uint32_t id) const;
+  std::uint32_t Family(std::uint32_t id, bool* listed) const;
   PartOfSpeech Guess(std::uint32_t id) const;
   void Add(std::uint32_t id, Lemma* out, std::size_t& n) const;
   const RuleRange* Ending(std::string_view add) const;
+  // Find() for `stem` + `strip`, with the hash state of `stem` given.
+  std::uint32_t FindJoined(std::string_view stem, std::uint32_t stemHash, std::string_view strip) const;
 
   const unsigned char* records_ = nullptr;
   const unsigned char* slots_ = nullptr;
   const unsigned char* families_ = nullptr;
   std::string_view text_;
   std::uint32_t recordCount_ = 0, slotCount_ = 0, familyCount_ = 0;
-  std::vector<Rule> rules_;             // ordered by ending
+  std::vector<Rule> rules_;             // ordered by ending, then by what they strip
+  std::vector<Group> groups_;
   std::vector<RuleRange> endings_;      // open addressing over the endings
   std::size_t longestEnding_ = 0;
   std::uint32_t verbClasses_ = 0, adjectiveClasses_ = 0;
   std::string problem_;
 };
 
-// The dictionary built into the checker, loaded on first use.
+// The dictionary built into the checker, loaded on first use; its bytes.
 const Morphology& ShippedMorphology();
+std::string_view ShippedTable();
 
 }  // namespace kx

@@ -8,7 +8,9 @@
 //            textBytes, ruleCount, ruleBytes, familyCount,
 //            checksum (of all that follows)
 //   records  recordCount x { offset:24 | length:8, flags }   sorted by text
-//   slots    slotCount x (record index + 1, 0 for empty)     open addressing
+//   slots    slotCount x (tag << IndexBits | record index + 1; 0 for empty)
+//            open addressing; the tag is the hash's top bits, so that a probe
+//            that misses seldom reads a record
 //   text     the records' texts, one after another
 //   rules    ruleCount x { flag u8, stripLen u8, addLen u8, condLen u8,
 //            strip, add, condition }                         hunspell's SFX
@@ -23,9 +25,12 @@
 namespace kx::morph {
 
 inline constexpr char Magic[8] = {'K', 'X', 'M', 'O', 'R', 'P', 'H', '\0'};
-inline constexpr std::uint32_t FormatVersion = 1;
+inline constexpr std::uint32_t FormatVersion = 2;
 inline constexpr std::size_t HeaderBytes = 8 + 8 * 4;
 inline constexpr std::size_t RecordBytes = 8;
+inline constexpr unsigned IndexBits = 18;  // at most 2^18 - 1 records, and as many slots or more
+inline constexpr std::uint32_t IndexMask = (1u << IndexBits) - 1;
+inline constexpr std::uint32_t Tag(std::uint32_t hash) { return hash >> IndexBits; }
 
 inline constexpr std::uint32_t ClassBits = 0x03FFFFFFu;  // A..Z
 inline constexpr std::uint32_t CommonEntry = 1u << 30;   // written in lower case in the dictionary
@@ -36,11 +41,15 @@ inline constexpr std::uint32_t ClassBit(char flag) {
 }
 
 // One hash for the generator and the reader: the slots are laid out by it.
-inline std::uint32_t Hash(std::string_view s) {
-  std::uint32_t h = 2166136261u;
+// FNV-1a, in two steps so that the reader can hash a word's beginning once
+// and go on from there with each ending it tries.
+inline constexpr std::uint32_t HashStart = 2166136261u;
+inline std::uint32_t HashMore(std::uint32_t h, std::string_view s) {
   for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h ^ (h >> 15);
+  return h;
 }
+inline std::uint32_t HashEnd(std::uint32_t h) { return h ^ (h >> 15); }
+inline std::uint32_t Hash(std::string_view s) { return HashEnd(HashMore(HashStart, s)); }
 
 // A checksum of the data past the header, so that a damaged table is told
 // from a good one before it is used: eight bytes a step, since the checker

@@ -74,15 +74,21 @@ int DistinctFormSimilarity(const Form& a, const Form& b) {
   // Suppletive lemmas are listed one by one, short forms too (шел/идти).
   if (shared == 1 && (a.suppletive || b.suppletive)) return SameLemmaSimilarity;
   if (a.text.size() <= ShortWordLength || b.text.size() <= ShortWordLength) return 0;
+  if (a.stem == b.stem) {
+    // Forms of one lemma, or ones the dictionary does not know, or a verb
+    // and its participle (выбрать/выбранный: the dictionary lists
+    // participles apart, a reader hears one verb). Where it knows both and
+    // gives them no lemma in common otherwise, they are two words of one
+    // root (учить/учиться, банк/банка): the root tier.
+    const bool verbAndParticiple = (a.verb && b.participle) || (a.participle && b.verb);
+    return !known || shared > 0 || verbAndParticiple ? SameStemSimilarity : RootSimilarityHigh;
+  }
   if (known) {
-    // One lemma in common is the same word. Two forms that may both be
-    // either of two lemmas («стали» and «стали») tell nothing: no pair
-    // from the ambiguity. Without a lemma in common the forms are not the
-    // same word, whatever the stemmer joins (нации/наци); a root may still be.
+    // One lemma in common is the same word, whatever the stemmer says
+    // (кошка/кошек). Two forms that may each be either of two lemmas
+    // (поцелую/поцелуем: поцелуй or поцеловать) make no pair from the
+    // ambiguity alone: only a root joins them.
     if (shared == 1) return SameLemmaSimilarity;
-    if (shared > 1) return 0;
-  } else if (a.stem == b.stem) {
-    return SameStemSimilarity;
   }
   if (!a.cyrillic || !b.cyrillic || a.head != b.head) return 0;
   return RootSimilarity(std::string_view(a.text).substr(0, a.stemLength),

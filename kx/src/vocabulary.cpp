@@ -49,6 +49,15 @@ std::size_t StemLength(const Form& f) {
   return std::min(stem, word.size());
 }
 
+// An adjective's lemma with a participle's suffix: делающий, сделавший,
+// выбранный, забытый, любимый.
+bool ParticipleLemma(std::string_view lemma) {
+  static const std::string Suffixes[] = {"щий"_1251, "вший"_1251, "ший"_1251, "нный"_1251, "тый"_1251, "мый"_1251};
+  for (const std::string& s : Suffixes)
+    if (lemma.size() > s.size() + 2 && lemma.compare(lemma.size() - s.size(), s.size(), s) == 0) return true;
+  return false;
+}
+
 // The form's lemmas into v.lemmas, their families into the form.
 void AddLemmas(Vocabulary& v, Form& f, const Morphology& morphology) {
   if (!f.cyrillic) return;
@@ -64,7 +73,10 @@ void AddLemmas(Vocabulary& v, Form& f, const Morphology& morphology) {
     f.suppletive = f.suppletive || listed;
     // A bare entry may be a form of a lemma the dictionary does not name
     // («сожму»): such a form is matched by its stem, as an unknown one.
-    if (found[k].bare && !listed) continue;
+    if (found[k].bare) continue;
+    f.verb = f.verb || found[k].partOfSpeech == PartOfSpeech::Verb;
+    f.participle = f.participle || (found[k].partOfSpeech == PartOfSpeech::Adjective &&
+                                    ParticipleLemma(morphology.LemmaText(found[k].id)));
     const auto end = f.families.begin() + f.familyCount;
     if (f.familyCount < Form::MaxFamilies && std::find(f.families.begin(), end, found[k].family) == end)
       f.families[f.familyCount++] = found[k].family;

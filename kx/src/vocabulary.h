@@ -33,6 +33,8 @@ struct Form {
   std::array<std::uint32_t, MaxFamilies> families{};
   bool suppletive = false;     // a family joins it to a lemma of another stem (люди -> человек)
   bool commonWord = false;     // the dictionary knows it, only as a lower-case word: no name
+  bool verb = false;           // one of its lemmas is a verb
+  bool participle = false;     // one of its lemmas is a participle (the dictionary lists them apart)
 };
 
 struct Vocabulary {
