@@ -33,15 +33,19 @@ const Thesaurus& Replacements::Loaded() {
   return *thesaurus_;
 }
 
-std::string Replacements::HeadwordOf(const Morphology& m, std::string_view folded, std::string_view partner) {
+std::string Replacements::HeadwordOf(const Vocabulary& v, std::uint32_t form, std::uint32_t partnerForm) {
   const Thesaurus& t = Loaded();
   if (!t.Usable()) return {};
-  std::vector<Lemma> lemmas = m.Analyse(folded);
+  static const Morphology none;
+  const Morphology& m = v.morphology ? *v.morphology : none;
+  const std::string_view folded = v.forms[form].text;
+  const std::span<const Lemma> own = FormLemmas(v, form);
+  std::vector<Lemma> lemmas(own.begin(), own.end());
   // Of a form's lemmas (пошла: пойти or пошлый), the one it shares with the
   // other word of its pair (пойдем) is meant; then the one it is the
   // dictionary form of (дело: дело, not деть); then one of the class its
   // ending shows.
-  const std::vector<Lemma> partnerLemmas = m.Analyse(partner);
+  const std::span<const Lemma> partnerLemmas = FormLemmas(v, partnerForm);
   const WordClass wanted = FormClass(folded);
   const auto rank = [&](const Lemma& l) {
     const bool shared = std::any_of(partnerLemmas.begin(), partnerLemmas.end(),
@@ -116,7 +120,7 @@ std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<W
   const std::uint64_t key = (std::uint64_t{partnerId} << 32) | formId;
   auto head = headwords_.find(key);
   if (head == headwords_.end())
-    head = headwords_.emplace(key, HeadwordOf(m, v.forms[formId].text, v.forms[partnerId].text)).first;
+    head = headwords_.emplace(key, HeadwordOf(v, formId, partnerId)).first;
   const std::string& lemma = head->second;
   if (lemma.empty()) return out;
   // The roots standing near, by stem and by lemma: a replacement must not

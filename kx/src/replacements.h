@@ -34,9 +34,9 @@ class Replacements {
   // proved missing or damaged; empty otherwise.
   std::string Problem() const { return thesaurus_ && !thesaurus_->Usable() ? thesaurus_->Problem() : std::string(); }
 
-  // The thesaurus's lemma for a form whose pair's other word is `partner`,
-  // "" when it has none.
-  std::string HeadwordOf(const Morphology& m, std::string_view folded, std::string_view partner);
+  // The thesaurus's lemma for form `form` of `v` whose pair's other word is
+  // `partnerForm`, "" when it has none.
+  std::string HeadwordOf(const Vocabulary& v, std::uint32_t form, std::uint32_t partnerForm);
 
  private:
   const Thesaurus& Loaded();
