@@ -150,7 +150,8 @@ std::vector<Pleonasm> FindPleonasms(std::string_view text, const std::vector<Wor
     if (a.empty()) continue;
     for (std::size_t j = i + 1; j < words.size() && j <= i + MaxPleonasmGap + 1; ++j) {
       const std::size_t gapBegin = words[j - 1].begin + words[j - 1].length;
-      if (words[j].sentence != words[i].sentence || !OnlySpaces(text.substr(gapBegin, words[j].begin - gapBegin)))
+      if (words[j].sentence != words[i].sentence || words[j].block != words[i].block ||
+          !OnlySpaces(text.substr(gapBegin, words[j].begin - gapBegin)))
         break;
       const std::vector<Side>& b = sides[v.tokenForm[j]];
       if (b.empty() || v.tokenForm[j] == v.tokenForm[i]) continue;

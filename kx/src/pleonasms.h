@@ -20,7 +20,8 @@ struct Pleonasm {
   std::uint32_t redundant = 0;  // the one of the two that can go
 };
 
-// Each place where both words of an entry stand in one sentence, in either
+// Each place where both words of an entry stand in one sentence and one block
+// of the document (a heading and its text are two), in either
 // order, at most MaxPleonasmGap words apart with nothing but spaces between
 // (a comma or a dash between them makes them two thoughts, not one). In text
 // order of the earlier word. Frequent words and names are not left out: the
