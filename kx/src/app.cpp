@@ -121,6 +121,7 @@ void AddPairs(Report& report, const std::string& text, const TokenizedText& toke
       where.push_back('-');
       where += std::to_string(b.line);
     }
+    if (p.intended) where += Ru(" (приём)");
     where += ": ";
     where += PairFragment(text, tokens.words, p);
     report.Add(std::move(where));

@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "intent.h"
 #include "similarity.h"
 #include "text1251.h"
+#include "word_lists.h"
 
 namespace kx {
 
@@ -15,22 +17,12 @@ bool RomanNumeral(std::string_view word) {
   return std::all_of(word.begin(), word.end(), [](char c) { return std::string_view("IVXLCDM").find(c) != std::string_view::npos; });
 }
 
-// Set expressions built of one word twice: «друг друга», «в конце концов»,
-// «время от времени», «с глазу на глаз». The first word's form and the
-// beginning of the second's, at most two words apart.
+// Set expressions built of one word twice (the shipped list: «друг друга»,
+// «в конце концов», «нога об ногу»), at most two words apart.
 bool FixedPair(const Form& a, const Form& b, int distance) {
-  static const std::pair<std::string, std::string> Expressions[] = {
-      {Ru("друг"), Ru("друг")},     {Ru("конце"), Ru("концов")}, {Ru("время"), Ru("времени")},
-      {Ru("глазу"), Ru("глаз")},    {Ru("рука"), Ru("руку")},    {Ru("шаг"), Ru("шагом")},
-      {Ru("день"), Ru("днем")},     {Ru("дня"), Ru("день")},     {Ru("час"), Ru("часу")},
-      {Ru("год"), Ru("году")},      {Ru("слово"), Ru("слово")},  {Ru("лицом"), Ru("лицу")},
-      {Ru("бок"), Ru("бок")},       {Ru("веки"), Ru("век")},     {Ru("веку"), Ru("век")},       {Ru("нос"), Ru("носу")},     {Ru("один"), Ru("одн")},
-      {Ru("одного"), Ru("одн")},    {Ru("одной"), Ru("одн")},    {Ru("одна"), Ru("одн")},
-      {Ru("одно"), Ru("одн")},      {Ru("одни"), Ru("одн")},     {Ru("одним"), Ru("одн")},
-  };
   if (distance > 2) return false;
-  for (const auto& [first, second] : Expressions)
-    if (a.text == first && b.text.compare(0, second.size(), second) == 0) return true;
+  for (const SetPhrase& p : SetPhrases())
+    if (a.text == p.first && b.text.compare(0, p.secondBegins.size(), p.secondBegins) == 0) return true;
   return false;
 }
 
@@ -76,6 +68,14 @@ bool DialogueTurn(std::string_view between) {
   return false;
 }
 
+// «Надо» before «мной», «всем» is the preposition «над» («надо мной смеются»),
+// not «надо» (it is needed), and is checked no more than «над».
+bool PrepositionNado(const Form& word, const Form& next) {
+  static const std::string Nado = Ru("надо");
+  static const std::string Objects[] = {Ru("мной"), Ru("мною"), Ru("всем"), Ru("всеми"), Ru("всей"), Ru("всею"), Ru("нами")};
+  return word.text == Nado && std::find(std::begin(Objects), std::end(Objects), next.text) != std::end(Objects);
+}
+
 }  // namespace
 
 std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
@@ -89,6 +89,7 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
     if (!f.cyrillic && f.text.size() <= ShortWordLength) continue;
     if (!names.empty() && names[i]) continue;
     if (!f.cyrillic && RomanNumeral(text.substr(words[i].begin, words[i].length))) continue;
+    if (i + 1 < words.size() && PrepositionNado(f, v.forms[v.tokenForm[i + 1]])) continue;
     checked[i] = true;
   }
   return checked;
@@ -107,6 +108,7 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
   for (std::size_t f = 0; f < v.forms.size(); ++f)
     quick[f] = {v.forms[f].stem, v.forms[f].head, !v.forms[f].cyrillic || v.forms[f].text.size() <= ShortWordLength};
 
+  const RepeatContext surroundings(text, words, v);
   std::vector<Pair> pairs;
   const std::size_t context = static_cast<std::size_t>(std::max(settings.context, 1));
   for (std::size_t j = 1; j < words.size(); ++j) {
@@ -134,7 +136,13 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
       if (best.similarity == 0 || badness > best.badness)
         best = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), distance, sim, badness};
     }
-    if (best.similarity != 0 && best.badness >= settings.threshold) pairs.push_back(best);
+    if (best.similarity == 0) continue;
+    // The partner is chosen by likeness and nearness alone, so that every
+    // repeat stays found; the signs around it then say how likely a slip it is.
+    const RepeatVerdict verdict = WeighRepeat(surroundings.Signs(best.first, best.second, best.similarity), best.badness);
+    best.badness = verdict.badness;
+    best.intended = verdict.intended;
+    if (best.badness >= settings.threshold) pairs.push_back(best);
   }
   return pairs;
 }
