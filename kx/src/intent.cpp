@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "similarity.h"
+#include "text1251.h"
 #include "word_lists.h"
 
 namespace kx {
@@ -15,6 +16,8 @@ enum Flag : std::uint8_t {
   Closes = 4,     // a mark follows it
   Exclaimed = 8,  // its sentence ends with ! or ?
   Counted = 16,   // a number stands right before it, in figures or in words
+  CommaBefore = 32,
+  CommaAfter = 64,
 };
 
 enum LineShape : std::uint8_t { ShortLine = 1, Unended = 2 };
@@ -28,6 +31,9 @@ constexpr std::size_t VerseLine = 60;
 // Members of a parallel construction are short: the longest span, in words,
 // between two words that open or close them.
 constexpr std::size_t ParallelSpan = 6;
+// How far before each word of a pair its frame (a preposition, «не») may stand.
+constexpr std::size_t FrameSpan = 3;
+constexpr std::size_t NegationSpan = 2;
 // The span, in words, within which a doubling or a third occurrence is a figure.
 constexpr std::size_t DoublingSpan = 3;
 
@@ -102,6 +108,20 @@ class SpeechReader {
   int quotes_ = 0;
 };
 
+bool Coordinating(std::string_view form) {
+  static const std::string Conjunctions[] = {Ru("и"), Ru("или"), Ru("а"), Ru("но"), Ru("да"), Ru("ни"), Ru("либо")};
+  return std::find(std::begin(Conjunctions), std::end(Conjunctions), form) != std::end(Conjunctions);
+}
+
+// A comparative or superlative form: «драгоценнее», «вернейший», «горчайшее».
+bool Degree(std::string_view form) {
+  static const std::string Markers[] = {Ru("ейш"), Ru("айш")};
+  static const std::string Comparative = Ru("ее");
+  for (const std::string& m : Markers)
+    if (form.find(m) != std::string_view::npos) return true;
+  return form.size() > 5 && form.substr(form.size() - 2) == Comparative;
+}
+
 }  // namespace
 
 RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& words, const Vocabulary& v)
@@ -116,8 +136,10 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
     const std::string_view gap = text.substr(from, to - from);
     const bool mark = std::any_of(gap.begin(), gap.end(), [](char c) { return ClauseMark(static_cast<unsigned char>(c)); });
     const bool exclaim = std::any_of(gap.begin(), gap.end(), [](char c) { return Exclamation(static_cast<unsigned char>(c)); });
+    const bool comma = gap.find(',') != std::string_view::npos;
     if (k > 0) {
       if (mark) flags_[k - 1] |= Closes;
+      if (comma) flags_[k - 1] |= CommaAfter;
       // The gap after a sentence's last word holds its end mark.
       if (k == n || words[k].sentence != words[k - 1].sentence) {
         if (exclaim)
@@ -133,6 +155,7 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
     if (std::any_of(gap.begin(), gap.end(), Digit) || (k > 0 && IsNumeral(v.forms[v.tokenForm[k - 1]].text)))
       flags_[k] |= Counted;
     if (k == 0 || mark) flags_[k] |= Opens;
+    if (comma) flags_[k] |= CommaBefore;
   }
 }
 
@@ -158,12 +181,33 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   for (std::size_t k = 1; k <= 3 && i + k < j && j + k < n && Alike(i + k, j + k); ++k)
     ++(Light(i + k) ? s.phraseFunction : s.phraseContent);
 
+  // The frame of the two words: the same function word a little before
+  // each; and «не» before one of them only.
+  static const std::string Not = Ru("не");
+  const auto denied = [&](std::size_t k, std::size_t lowest) {
+    for (std::size_t d = 1; d <= NegationSpan && d <= k && k - d >= lowest; ++d)
+      if (v_.forms[v_.tokenForm[k - d]].text == Not) return true;
+    return false;
+  };
+  for (std::size_t a = 1; a <= FrameSpan && a <= i; ++a)
+    for (std::size_t b = 1; b <= FrameSpan && j - b > i; ++b)
+      s.frame = s.frame || (Light(i - a) && Alike(i - a, j - b));
+  s.negation = denied(i, 0) != denied(j, i + 1);
+  s.gradation = Degree(v_.forms[v_.tokenForm[i]].text) != Degree(v_.forms[v_.tokenForm[j]].text);
+
+  static const std::string Which = Ru("котор");
+  s.apposition = similarity >= SameStemSimilarity && (flags_[j] & CommaBefore) &&
+                 ((flags_[j] & CommaAfter) ||
+                  (j + 1 < n && v_.forms[v_.tokenForm[j + 1]].text.compare(0, Which.size(), Which) == 0));
+
   s.chiasmus = (i + 2 < j && !Light(i + 1) && Alike(i + 1, j - 1)) ||
                (i > 0 && j + 1 < n && !Light(i - 1) && Alike(i - 1, j + 1));
 
   const std::uint32_t marks = marksTill_[j + 1] - marksTill_[i + 1];
   const std::uint32_t exclaims = exclaimsTill_[j + 1] - exclaimsTill_[i + 1];
   const auto both = [&](std::uint8_t flag) { return (flags_[i] & flag) && (flags_[j] & flag); };
+  // Two words of one root joined by a conjunction: «старцы и старчество».
+  s.doubling = s.doubling || (distance == 2 && Coordinating(v_.forms[v_.tokenForm[i + 1]].text));
   s.speech = both(Speech);
   s.emphasis = exclaims > 0 || (flags_[i] & Exclaimed) || (flags_[j] & Exclaimed);
   // Parallel clauses within a sentence; across sentences only in speech or
@@ -217,6 +261,10 @@ RepeatVerdict WeighRepeat(const RepeatSigns& s, int badness) {
   int figure = 0;
   if (s.phraseContent > 0) figure += 400;
   else if (s.phraseFunction > 0) figure += 150;
+  if (s.frame) figure += 250;
+  if (s.negation) figure += 250;
+  if (s.gradation) figure += 300;
+  if (s.apposition) figure += 250;
   if (s.chiasmus) figure += 300;
   if (s.parallel) figure += 250;
   if (s.doubling) figure += 350;

@@ -23,6 +23,10 @@ struct RepeatSigns {
   // content words, and function words such as «мы», «в».
   int phraseContent = 0;
   int phraseFunction = 0;
+  bool frame = false;      // the same function word just before both («[от] восторга ... [от] иного восторга»)
+  bool negation = false;   // one of the two denied: a contrast («он главный, а тот не главный»)
+  bool gradation = false;  // a degree of comparison against its base («верного ... вернейший»)
+  bool apposition = false; // the word again, set off by commas or followed by «который»: «ее, больную,»
   bool chiasmus = false;   // a neighbour repeated crosswise («[руку] предложит... и предложит [руку]»)
   bool parallel = false;   // both words open their clause, or both close it, and a clause ends between
   bool doubling = false;   // nothing but function words between («красавец так красавец»), or a third time close by
