@@ -18,6 +18,7 @@ enum Flag : std::uint8_t {
   Counted = 16,   // a number stands right before it, in figures or in words
   CommaBefore = 32,
   CommaAfter = 64,
+  Cited = 128,    // quotes right before and right after it
 };
 
 enum LineShape : std::uint8_t { ShortLine = 1, Unended = 2 };
@@ -34,6 +35,8 @@ constexpr std::size_t ParallelSpan = 6;
 // How far before each word of a pair its frame (a preposition, «не») may stand.
 constexpr std::size_t FrameSpan = 3;
 constexpr std::size_t NegationSpan = 2;
+// The longest span of two members joined by a conjunction: «X A и X B».
+constexpr std::size_t CoordinatedSpan = 4;
 // The span, in words, within which a doubling or a third occurrence is a figure.
 constexpr std::size_t DoublingSpan = 3;
 
@@ -108,6 +111,17 @@ class SpeechReader {
   int quotes_ = 0;
 };
 
+bool Quote(unsigned char c) { return c == '"' || c == 0xAB || c == 0xBB || c == 0x84 || c == 0x93 || c == 0x94; }
+bool QuoteAtEnd(std::string_view gap) { return !gap.empty() && Quote(static_cast<unsigned char>(gap.back())); }
+bool QuoteAtStart(std::string_view gap) { return !gap.empty() && Quote(static_cast<unsigned char>(gap.front())); }
+
+// What follows a word taken up again: its subject put after it, or «это».
+bool PickUpMark(std::string_view form) {
+  static const std::string Marks[] = {Ru("он"), Ru("она"), Ru("оно"), Ru("они"), Ru("я"), Ru("мы"), Ru("ты"), Ru("вы"),
+                                      Ru("это"), Ru("эта"), Ru("этот"), Ru("эти"), Ru("этого"), Ru("этой"), Ru("этом")};
+  return std::find(std::begin(Marks), std::end(Marks), form) != std::end(Marks);
+}
+
 bool Coordinating(std::string_view form) {
   static const std::string Conjunctions[] = {Ru("и"), Ru("или"), Ru("а"), Ru("но"), Ru("да"), Ru("ни"), Ru("либо")};
   return std::find(std::begin(Conjunctions), std::end(Conjunctions), form) != std::end(Conjunctions);
@@ -129,6 +143,7 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
       exclaimsTill_(words.size() + 1, 0), lines_(LineShapes(text)) {
   const std::size_t n = words.size();
   SpeechReader speech;
+  std::vector<std::size_t> cited;  // words right after an opening quote
   std::size_t sentenceBegin = 0;
   for (std::size_t k = 0; k <= n; ++k) {
     const std::size_t from = k == 0 ? 0 : words[k - 1].begin + words[k - 1].length;
@@ -156,6 +171,8 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
       flags_[k] |= Counted;
     if (k == 0 || mark) flags_[k] |= Opens;
     if (comma) flags_[k] |= CommaBefore;
+    if (k > 0 && QuoteAtEnd(gap)) cited.push_back(k);
+    if (k > 0 && !cited.empty() && cited.back() == k - 1 && QuoteAtStart(gap)) flags_[k - 1] |= Cited;
   }
 }
 
@@ -174,6 +191,13 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   RepeatSigns s;
   const std::size_t n = words_.size();
   const std::size_t distance = j - i;
+  const std::uint32_t marks = marksTill_[j + 1] - marksTill_[i + 1];
+  const std::uint32_t exclaims = exclaimsTill_[j + 1] - exclaimsTill_[i + 1];
+  const bool sameForm = v_.tokenForm[i] == v_.tokenForm[j];
+  const bool oneSentence = words_[i].sentence == words_[j].sentence;
+  const auto both = [&](std::uint8_t flag) { return (flags_[i] & flag) && (flags_[j] & flag); };
+  const auto form = [&](std::size_t k) -> const std::string& { return v_.forms[v_.tokenForm[k]].text; };
+
   // The phrase around the pair, word by word outwards, as long as it repeats
   // and the two copies do not overlap.
   for (std::size_t k = 1; k <= 3 && k <= i && j - k > i && Alike(i - k, j - k); ++k)
@@ -186,46 +210,24 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   static const std::string Not = Ru("не");
   const auto denied = [&](std::size_t k, std::size_t lowest) {
     for (std::size_t d = 1; d <= NegationSpan && d <= k && k - d >= lowest; ++d)
-      if (v_.forms[v_.tokenForm[k - d]].text == Not) return true;
+      if (form(k - d) == Not) return true;
     return false;
   };
   for (std::size_t a = 1; a <= FrameSpan && a <= i; ++a)
     for (std::size_t b = 1; b <= FrameSpan && j - b > i; ++b)
       s.frame = s.frame || (Light(i - a) && Alike(i - a, j - b));
   s.negation = denied(i, 0) != denied(j, i + 1);
-  s.gradation = Degree(v_.forms[v_.tokenForm[i]].text) != Degree(v_.forms[v_.tokenForm[j]].text);
+  s.gradation = Degree(form(i)) != Degree(form(j));
 
   static const std::string Which = Ru("котор");
   s.apposition = similarity >= SameStemSimilarity && (flags_[j] & CommaBefore) &&
-                 ((flags_[j] & CommaAfter) ||
-                  (j + 1 < n && v_.forms[v_.tokenForm[j + 1]].text.compare(0, Which.size(), Which) == 0));
-
-  s.chiasmus = (i + 2 < j && !Light(i + 1) && Alike(i + 1, j - 1)) ||
-               (i > 0 && j + 1 < n && !Light(i - 1) && Alike(i - 1, j + 1));
-
-  const std::uint32_t marks = marksTill_[j + 1] - marksTill_[i + 1];
-  const std::uint32_t exclaims = exclaimsTill_[j + 1] - exclaimsTill_[i + 1];
-  const auto both = [&](std::uint8_t flag) { return (flags_[i] & flag) && (flags_[j] & flag); };
-  // Two words of one root joined by a conjunction: «старцы и старчество».
-  s.doubling = s.doubling || (distance == 2 && Coordinating(v_.forms[v_.tokenForm[i + 1]].text));
-  s.speech = both(Speech);
-  s.emphasis = exclaims > 0 || (flags_[i] & Exclaimed) || (flags_[j] & Exclaimed);
-  // Parallel clauses within a sentence; across sentences only in speech or
-  // rhetoric, for in narration two sentences opened by one noun are a slip.
-  const bool oneSentence = words_[i].sentence == words_[j].sentence;
-  const bool rhetoric = oneSentence || s.speech || s.emphasis;
-  const bool sameForm = v_.tokenForm[i] == v_.tokenForm[j];
-  s.parallel = marks > 0 && rhetoric && distance <= ParallelSpan && (both(Opens) || both(Closes));
-  // The word taken up again to open a clause: «придешь и вновь победишь,
-  // придешь со своими избранниками», «другим тоном, совсем незлобным».
-  s.parallel = s.parallel || (sameForm && oneSentence && marks > 0 && (flags_[j] & Opens) && distance <= ParallelSpan);
-  // «Прочел он: ... Прочел он»: a phrase that opens both clauses.
-  s.parallel = s.parallel || (s.phraseFunction > 0 && marks > 0 && both(Opens));
-  // Members of a series opened by one stem: «хорошего общества, хорошей
-  // фамилии, хорошего воспитания».
-  for (std::size_t k = i + 1; k < j && oneSentence && !s.parallel; ++k)
-    s.parallel = (flags_[k] & Opens) && (flags_[j] & Opens) && !Light(k) &&
-                 v_.forms[v_.tokenForm[k]].stem == v_.forms[v_.tokenForm[i]].stem;
+                 ((flags_[j] & CommaAfter) || (j + 1 < n && form(j + 1).compare(0, Which.size(), Which) == 0));
+  s.pickUp = marks > 0 && j + 1 < n && PickUpMark(form(j + 1)) && ((flags_[j] & Opens) || (flags_[j - 1] & Opens));
+  s.cited = ((flags_[i] & Cited) != 0) != ((flags_[j] & Cited) != 0);
+  const auto sameStem = [&](std::size_t a, std::size_t b) {
+    return !Light(a) && !Light(b) && v_.forms[v_.tokenForm[a]].stem == v_.forms[v_.tokenForm[b]].stem;
+  };
+  s.chiasmus = (i + 2 < j && sameStem(i + 1, j - 1)) || (i > 0 && j + 1 < n && sameStem(i - 1, j + 1));
 
   if (similarity >= SameStemSimilarity && distance <= DoublingSpan) {
     bool light = true;
@@ -239,6 +241,30 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
       s.doubling = (i >= d && v_.tokenForm[i - d] == v_.tokenForm[i]) ||
                    (j + d < n && v_.tokenForm[j + d] == v_.tokenForm[j]);
   }
+  // Members of one clause joined by a conjunction: «давешней тоски и давешнего
+  // негодования», «везде имел связи и везде добывал»; with a comma between
+  // («Вера придет, и вера его крепла») they are clauses of their own.
+  s.doubling = s.doubling || (similarity >= SameStemSimilarity && marks == 0 && distance > 2 && distance <= CoordinatedSpan &&
+                              Coordinating(form(j - 1)));
+  // Two words of one root joined by a conjunction: «старцы и старчество».
+  s.doubling = s.doubling || (distance == 2 && Coordinating(form(i + 1)));
+
+  s.speech = both(Speech);
+  s.emphasis = exclaims > 0 || (flags_[i] & Exclaimed) || (flags_[j] & Exclaimed);
+  // Parallel clauses within a sentence; across sentences only in speech or
+  // rhetoric, for in narration two sentences opened by one noun are a slip.
+  const bool rhetoric = oneSentence || s.speech || s.emphasis;
+  s.parallel = marks > 0 && rhetoric && distance <= ParallelSpan && (both(Opens) || both(Closes));
+  // The word taken up again to open a clause: «придешь и вновь победишь,
+  // придешь со своими избранниками», «другим тоном, совсем незлобным».
+  s.parallel = s.parallel || (sameForm && oneSentence && marks > 0 && (flags_[j] & Opens) && distance <= ParallelSpan);
+  // «Прочел он: ... Прочел он»: a phrase that opens both clauses.
+  s.parallel = s.parallel || (s.phraseFunction > 0 && marks > 0 && both(Opens));
+  // Members of a series opened by one stem: «хорошего общества, хорошей
+  // фамилии, хорошего воспитания».
+  for (std::size_t k = i + 1; k < j && oneSentence && !s.parallel; ++k)
+    s.parallel = (flags_[k] & Opens) && (flags_[j] & Opens) && sameStem(k, i);
+
   s.counted = both(Counted);
   // Lines of verse: the pair on short lines, broken where no sentence ends.
   const std::uint32_t first = words_[i].line, last = words_[j].line;
@@ -250,6 +276,7 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
     }
     s.verse = allShort && unended;
   }
+
   s.oneClause = marks == 0;
   s.otherRoot = similarity < SameStemSimilarity;
   s.otherForm = similarity == SameStemSimilarity;
@@ -265,6 +292,8 @@ RepeatVerdict WeighRepeat(const RepeatSigns& s, int badness) {
   if (s.negation) figure += 250;
   if (s.gradation) figure += 300;
   if (s.apposition) figure += 250;
+  if (s.pickUp) figure += 250;
+  if (s.cited) figure += 300;
   if (s.chiasmus) figure += 300;
   if (s.parallel) figure += 250;
   if (s.doubling) figure += 350;

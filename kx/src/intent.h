@@ -27,6 +27,8 @@ struct RepeatSigns {
   bool negation = false;   // one of the two denied: a contrast («он главный, а тот не главный»)
   bool gradation = false;  // a degree of comparison against its base («верного ... вернейший»)
   bool apposition = false; // the word again, set off by commas or followed by «который»: «ее, больную,»
+  bool pickUp = false;     // the word taken up in the next clause, its subject after it («но горячился он искренно», «дело это»)
+  bool cited = false;      // one of the two in quotes of its own: the word itself discussed («слова "отец"»)
   bool chiasmus = false;   // a neighbour repeated crosswise («[руку] предложит... и предложит [руку]»)
   bool parallel = false;   // both words open their clause, or both close it, and a clause ends between
   bool doubling = false;   // nothing but function words between («красавец так красавец»), or a third time close by
