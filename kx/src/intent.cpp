@@ -232,10 +232,12 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   if (similarity >= SameStemSimilarity && distance <= DoublingSpan) {
     bool light = true;
     for (std::size_t k = i + 1; k < j; ++k) light = light && Sharpens(k);
-    // Side by side: another form of the stem («молчит-то молчит»), or the same
-    // across an end mark («если я иногда воплощаюсь. Воплощаюсь, так и...»);
-    // across a comma or a dash it was never a candidate.
-    s.doubling = distance == 1 ? !sameForm || marks > 0 : light;
+    // Side by side: another form of the stem with nothing between («молчит-то
+    // молчит»), or the same form across an end mark («если я иногда
+    // воплощаюсь. Воплощаюсь, так и...»; across a comma or a dash it was never
+    // a candidate); another form across an end mark is a slip («около глаз.
+    // Глаза же были»).
+    s.doubling = distance == 1 ? sameForm == (marks > 0) : light;
     // A third occurrence as close by: «кошка спала, кошка ела, кошка играла».
     for (std::size_t d = 1; d <= distance && !s.doubling; ++d)
       s.doubling = (i >= d && v_.tokenForm[i - d] == v_.tokenForm[i]) ||

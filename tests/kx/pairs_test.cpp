@@ -114,6 +114,8 @@ TEST(Pairs, SlipsAreReportedAndFiguresFallBelowTheThresholdMarked) {
       {"надо as a preposition", "Надо мной смеялись, и надо мной шутили.", Seen::None, {}},
       {"нога об ногу", "Шли они нога об ногу до самой реки.", Seen::None, {}},
       {"ногу на ногу", "Он закинул ногу на ногу и замолчал.", Seen::None, {}},
+      {"the words of a set phrase outside it", "Морщин было много около глаз. Глаза же были небольшие.", Seen::Slip,
+       {"глаз/глаза"}},
   };
   for (const IntentCase& c : cases) {
     SCOPED_TRACE(c.name);
