@@ -143,7 +143,7 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
       exclaimsTill_(words.size() + 1, 0), lines_(LineShapes(text)) {
   const std::size_t n = words.size();
   SpeechReader speech;
-  std::vector<std::size_t> cited;  // words right after an opening quote
+  std::size_t quoted = SIZE_MAX;  // the last word right after a quote
   std::size_t sentenceBegin = 0;
   for (std::size_t k = 0; k <= n; ++k) {
     const std::size_t from = k == 0 ? 0 : words[k - 1].begin + words[k - 1].length;
@@ -153,6 +153,7 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
     const bool exclaim = std::any_of(gap.begin(), gap.end(), [](char c) { return Exclamation(static_cast<unsigned char>(c)); });
     const bool comma = gap.find(',') != std::string_view::npos;
     if (k > 0) {
+      if (quoted == k - 1 && QuoteAtStart(gap)) flags_[k - 1] |= Cited;
       if (mark) flags_[k - 1] |= Closes;
       if (comma) flags_[k - 1] |= CommaAfter;
       // The gap after a sentence's last word holds its end mark.
@@ -171,8 +172,7 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
       flags_[k] |= Counted;
     if (k == 0 || mark) flags_[k] |= Opens;
     if (comma) flags_[k] |= CommaBefore;
-    if (k > 0 && QuoteAtEnd(gap)) cited.push_back(k);
-    if (k > 0 && !cited.empty() && cited.back() == k - 1 && QuoteAtStart(gap)) flags_[k - 1] |= Cited;
+    if (QuoteAtEnd(gap)) quoted = k;
   }
 }
 
