@@ -16,6 +16,8 @@
 #include "decode_utf8.h"
 #include "tokenizer.h"
 
+using korvax::WinToDos;
+
 namespace {
 
 template <class Fn>
@@ -48,10 +50,10 @@ int main(int argc, char** argv) {
   // As the shell writes it: its own 1251, then the narrow conversion.
   std::u16string wide;
   for (std::size_t i = 0; i < utf8.size();) {
-    const long cp = kx::NextUtf8CodePoint(utf8, i);
+    const long cp = text::NextUtf8CodePoint(utf8, i);
     wide.push_back(cp < 0 || cp > 0xFFFF ? u'?' : static_cast<char16_t>(cp));
   }
-  const std::string shell = WinToDos(Cp1251FromUtf16(wide));
+  const std::string shell = WinToDos(text::Cp1251FromUtf16(wide));
   std::printf("%s: %.2f MB as UTF-8, %.2f MB as the shell sends it\n", path.c_str(), utf8.size() / 1e6,
               shell.size() / 1e6);
 

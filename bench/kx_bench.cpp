@@ -23,8 +23,10 @@
 #include "DosWin.h"
 #include "app.h"
 #include "stemmer.h"
-#include "text1251.h"
+#include "Cp1251.h"
 #include "tokenizer.h"
+
+using korvax::WinToDos;
 
 namespace {
 
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
   fs::create_directories(folder);
   fs::current_path(folder);
   // What the shell writes: the text in 1251 through its narrow conversion.
-  const std::string text1251 = kx::Utf8To1251(source.bytes);
+  const std::string text1251 = text::Utf8To1251(source.bytes);
   const std::string shellBytes = WinToDos(text1251) + "\r\n";
   if (!kx::WriteWholeFile("KX32_Rep.doc", shellBytes)) return 1;
   // Before the word lists below exist, which a forked child would count.
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words1251 = FoldedWords(text1251);
   std::vector<std::string> wordsUtf8, wordsKoi8r;
   for (const std::string& w : words1251) {
-    wordsUtf8.push_back(kx::Cp1251ToUtf8(w));
+    wordsUtf8.push_back(text::Cp1251ToUtf8(w));
     wordsKoi8r.push_back(ToKoi8r(w));
   }
   const std::size_t allWords = kx::Tokenize(text1251).words.size();

@@ -9,6 +9,9 @@
 #include "CheckCommand.h"
 #include "DosWin.h"
 
+using korvax::ReportLines;
+using korvax::WinToDos;
+
 namespace {
 
 // A CP866 report: the four header lines, then lines as the checker writes

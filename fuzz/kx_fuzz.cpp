@@ -11,6 +11,9 @@
 #include "DosWin.h"
 #include "app.h"
 
+using korvax::DosToWin;
+using korvax::WinToDos;
+
 namespace {
 
 std::vector<std::string> Arguments(std::string_view line) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace korvax {
+
 namespace {
 
 // Open only while this object lives.
@@ -67,3 +69,5 @@ void PlaceOnClipboard(HWND owner, std::u16string_view text) {
   // Once placed the block is the clipboard's; if it was refused it is still ours.
   if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
 }
+
+}  // namespace korvax

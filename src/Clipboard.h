@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace korvax {
+
 // The text the clipboard holds; empty when it holds none (an image, files,
 // nothing) or cannot be opened.
 std::u16string ClipboardText(HWND owner);
@@ -14,3 +16,5 @@ std::u16string ClipboardText(HWND owner);
 // Empties the clipboard and, unless `text` is empty, puts `text` on it. When
 // the clipboard cannot be opened it keeps what it held. Nothing is reported.
 void PlaceOnClipboard(HWND owner, std::u16string_view text);
+
+}  // namespace korvax

@@ -6,8 +6,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   int exitCode = 0;
   {
     kit::Application app("KorvaxGUI");
-    BuildMainForm(app);
-    BuildAboutForm(app);  // hidden until btAbout shows it
+    korvax::MainForm& main = korvax::BuildMainForm(app);
+    main.about = &korvax::BuildAboutForm(app);  // hidden until btAbout shows it
     exitCode = app.run();
   }  // the application object goes, and with it any window still left
   return exitCode;

@@ -2,6 +2,8 @@
 
 #include "SettingsPath.h"
 
+namespace korvax {
+
 namespace {
 
 // The profile functions keep a file without a byte-order mark as ANSI text and
@@ -65,3 +67,5 @@ void SettingsFile::write(const wchar_t* key, std::string_view text) const {
   if (mode_ != Mode::Write) return;
   WritePrivateProfileStringW(section_.c_str(), key, AsAnsiCodePage(text).c_str(), path_.c_str());
 }
+
+}  // namespace korvax

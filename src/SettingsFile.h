@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace korvax {
+
 class SettingsFile {
  public:
   enum class Mode { Read, Write };
@@ -36,3 +38,5 @@ class SettingsFile {
   std::wstring section_;
   Mode mode_ = Mode::Read;
 };
+
+}  // namespace korvax

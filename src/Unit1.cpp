@@ -5,6 +5,14 @@
 
 #include <memory>
 
+#include "Cp1251.h"
+#include "KxContract.h"
+#include "Unit2.h"
+
+using namespace text::literals;
+
+namespace korvax {
+
 namespace {
 
 using kit::ControlArgs;
@@ -40,34 +48,34 @@ void BuildBottomPanel(MainForm& m, kit::Form& form) {
   m.pnBottom = &EdgePanel(form, IdBottom, 164, kit::Align::Bottom);
   kit::Panel& p = *m.pnBottom;
 
-  m.lbContext = &form.add<kit::Label>(At(p, IdContext, "&Длина контекста", 16, 40));
-  m.lbFreq = &form.add<kit::Label>(At(p, IdLabelFreq, "Частотность &слов", 16, 120));
-  m.lbPorog = &form.add<kit::Label>(At(p, IdLabelPorog, "Порог &чувствительности", 16, 80));
+  m.lbContext = &form.add<kit::Label>(At(p, IdContext, "&Длина контекста"_1251, 16, 40));
+  m.lbFreq = &form.add<kit::Label>(At(p, IdLabelFreq, "Частотность &слов"_1251, 16, 120));
+  m.lbPorog = &form.add<kit::Label>(At(p, IdLabelPorog, "Порог &чувствительности"_1251, 16, 80));
 
-  auto bold = ButtonAt(p, IdCheck, "&Проверить", 16, 8);
+  auto bold = ButtonAt(p, IdCheck, "&Проверить"_1251, 16, 8);
   bold.font->weight = FW_BOLD;
   m.btCheck = &form.add<kit::Button>(bold);
-  m.btExit = &form.add<kit::Button>(ButtonAt(p, IdExit, "В&ыход", 112, 8));
-  m.btAbout = &form.add<kit::Button>(ButtonAt(p, IdAbout, "&О программе", 216, 8));
-  m.btDefault = &form.add<kit::Button>(ButtonAt(p, IdDefault, "По &умолчанию", 320, 8));
+  m.btExit = &form.add<kit::Button>(ButtonAt(p, IdExit, "В&ыход"_1251, 112, 8));
+  m.btAbout = &form.add<kit::Button>(ButtonAt(p, IdAbout, "&О программе"_1251, 216, 8));
+  m.btDefault = &form.add<kit::Button>(ButtonAt(p, IdDefault, "По &умолчанию"_1251, 320, 8));
 
-  m.edContext = &form.add<kit::Edit>(At(p, IdEditContext, "9", 16, 56, EditWidth, EditHeight));
-  m.edPorog = &form.add<kit::Edit>(At(p, IdEditPorog, "600", 16, 96, EditWidth, EditHeight));
-  m.edFreq = &form.add<kit::Edit>(At(p, IdEditFreq, "50", 16, 136, EditWidth, EditHeight));
+  m.edContext = &form.add<kit::Edit>(At(p, IdEditContext, contract::DefaultContextText, 16, 56, EditWidth, EditHeight));
+  m.edPorog = &form.add<kit::Edit>(At(p, IdEditPorog, contract::DefaultThresholdText, 16, 96, EditWidth, EditHeight));
+  m.edFreq = &form.add<kit::Edit>(At(p, IdEditFreq, contract::DefaultFrequentText, 16, 136, EditWidth, EditHeight));
 
-  m.chVopr = &form.add<kit::CheckBox>(At(p, IdVopr, "&Задавать вопросы", 208, 56));
-  m.chNames = &form.add<kit::CheckBox>(At(p, IdNames, "Учитывать &имена", 208, 76));
-  m.chDic = &form.add<kit::CheckBox>(At(p, IdDic, "Словарь в о&тчёт", 208, 96));
-  m.chShow = &form.add<kit::CheckBox>(At(p, IdShow, "По&казывать Korvax", 208, 116));
-  m.chRep = &form.add<kit::CheckBox>(At(p, IdRep, "Подро&бный отчёт", 208, 136));
+  m.chVopr = &form.add<kit::CheckBox>(At(p, IdVopr, "&Задавать вопросы"_1251, 208, 56));
+  m.chNames = &form.add<kit::CheckBox>(At(p, IdNames, "Учитывать &имена"_1251, 208, 76));
+  m.chDic = &form.add<kit::CheckBox>(At(p, IdDic, "Словарь в о&тчёт"_1251, 208, 96));
+  m.chShow = &form.add<kit::CheckBox>(At(p, IdShow, "По&казывать Korvax"_1251, 208, 116));
+  m.chRep = &form.add<kit::CheckBox>(At(p, IdRep, "Подро&бный отчёт"_1251, 208, 136));
 }
 
 void BuildTopPanel(MainForm& m, kit::Form& form) {
   m.pnTop = &EdgePanel(form, IdTop, 39, kit::Align::Top);
   kit::Panel& p = *m.pnTop;
-  m.btPaste = &form.add<kit::Button>(ButtonAt(p, IdPaste, "&Вставить", 16, 8));
-  m.btCopy = &form.add<kit::Button>(ButtonAt(p, IdCopy, "&Копировать", 112, 8));
-  m.btClear = &form.add<kit::Button>(ButtonAt(p, IdClear, "О&чистить", 208, 8));
+  m.btPaste = &form.add<kit::Button>(ButtonAt(p, IdPaste, "&Вставить"_1251, 16, 8));
+  m.btCopy = &form.add<kit::Button>(ButtonAt(p, IdCopy, "&Копировать"_1251, 112, 8));
+  m.btClear = &form.add<kit::Button>(ButtonAt(p, IdClear, "О&чистить"_1251, 208, 8));
 }
 
 void BuildText(MainForm& m, kit::Form& form) {
@@ -75,7 +83,7 @@ void BuildText(MainForm& m, kit::Form& form) {
   m.reText = &form.add<kit::RichEdit>(
       ControlArgs{form, IdText, "", 8, 48, 433, 200, std::nullopt});
   m.reText->setCharFormatAll(L"Courier New", 24);
-  m.reText->setText("(вставьте текст из буфера обмена)\r\n");
+  m.reText->setText("(вставьте текст из буфера обмена)\r\n"_1251);
 }
 
 void BindEvents(MainForm& m, kit::Form& form) {
@@ -116,3 +124,9 @@ MainForm& BuildMainForm(kit::Application& app) {
   m.LoadSettings();
   return m;
 }
+
+void MainForm::btAboutClick(kit::Control&) {
+  if (about && about->form) app.runModal(*about->form);
+}
+
+}  // namespace korvax

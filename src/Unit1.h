@@ -2,10 +2,16 @@
 // and every handler of the window.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "Application.h"
 #include "RichEdit.h"
+#include "SettingsFile.h"
+
+namespace korvax {
+
+class AboutForm;
 
 class MainForm final : public kit::Object {
  public:
@@ -35,6 +41,12 @@ class MainForm final : public kit::Object {
   kit::CheckBox* chShow = nullptr;
   kit::CheckBox* chRep = nullptr;
 
+  // The About window, built hidden at start-up after this one; btAboutClick shows it.
+  AboutForm* about = nullptr;
+  // Made by LoadSettings and kept to the end of the run, so that the values
+  // go back to the file read then, whatever happens to the current directory.
+  std::optional<SettingsFile> settings;
+
   // Clipboard and window commands (Unit1Text.cpp).
   void btPasteClick(kit::Control& sender);
   void btCopyClick(kit::Control& sender);
@@ -46,7 +58,7 @@ class MainForm final : public kit::Object {
   void btDefaultClick(kit::Control& sender);
   void LoadSettings();
   void SaveSettings();
-  // The About window.
+  // The About window (Unit1.cpp).
   void btAboutClick(kit::Control& sender);
 };
 
@@ -59,3 +71,5 @@ MainForm& BuildMainForm(kit::Application& app);
 // could not be started (also for a command line longer than MaxCommandLine,
 // which is never cut).
 std::uint32_t ExecAndWait(std::string_view commandLine, std::uint16_t showWindow);
+
+}  // namespace korvax

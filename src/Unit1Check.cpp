@@ -11,21 +11,25 @@
 #include "DosWin.h"
 #include "Unit1.h"
 
+using namespace text::literals;
+
+namespace korvax {
+
 namespace {
 
-constexpr char TitleSaving[] = "Сохранение...";
-constexpr char TitleRunning[] = "Обработка...";
-constexpr char TitleLoading[] = "Загрузка...";
-constexpr char TitleDone[] = "Готово.";
-constexpr char TitleStartFailed[] = "Проблема запуска программы kx.exe";
-constexpr char NoCheckerHere[] = "\r\rФайл kx.exe не найден.\r\rПопробуйте переустановить программу.";
+constexpr const char* TitleSaving = "Сохранение..."_1251;
+constexpr const char* TitleRunning = "Обработка..."_1251;
+constexpr const char* TitleLoading = "Загрузка..."_1251;
+constexpr const char* TitleDone = "Готово."_1251;
+constexpr const char* TitleStartFailed = "Проблема запуска программы kx.exe"_1251;
+constexpr const char* NoCheckerHere = "\r\rФайл kx.exe не найден.\r\rПопробуйте переустановить программу."_1251;
 // Our own failures: the user's text stays where it is.
-constexpr char TitleWriteFailed[] = "Ошибка записи файла KX32_Rep.doc";
-constexpr char WriteFailedHint[] = "\r\rПроверьте, можно ли записывать файлы в текущую папку.";
-constexpr char TitleNoReport[] = "Нет отчёта korvax.log";
-constexpr char NoReportHint[] = "\r\rПрограмма kx.exe не оставила отчёт или его нельзя прочитать. Текст не изменён.";
-constexpr char TitleTooLong[] = "Слишком длинная командная строка";
-constexpr char TooLongHint[] = "\r\rКомандная строка программы kx.exe длиннее 512 знаков. Сократите значения параметров.";
+constexpr const char* TitleWriteFailed = "Ошибка записи файла KX32_Rep.doc"_1251;
+constexpr const char* WriteFailedHint = "\r\rПроверьте, можно ли записывать файлы в текущую папку."_1251;
+constexpr const char* TitleNoReport = "Нет отчёта korvax.log"_1251;
+constexpr const char* NoReportHint = "\r\rПрограмма kx.exe не оставила отчёт или его нельзя прочитать. Текст не изменён."_1251;
+constexpr const char* TitleTooLong = "Слишком длинная командная строка"_1251;
+constexpr const char* TooLongHint = "\r\rКомандная строка программы kx.exe длиннее 512 знаков. Сократите значения параметров."_1251;
 
 // The busy cursor while the command runs; the one before it afterwards.
 class BusyCursor {
@@ -64,8 +68,9 @@ bool CheckerInCurrentDirectory() {
 std::optional<std::string> RunCheck(MainForm& m) {
   kit::Form& form = *m.form;
   form.setText(TitleSaving);
-  DeleteFileW(L"korvax.log");  // a missing old report is no error
-  if (!WriteWholeFile(InputFileName, WinToDos(m.reText->text()) + "\r\n")) {
+  // A missing old report is no error.
+  DeleteFileW(reinterpret_cast<const wchar_t*>(text::Utf16From1251(contract::ReportFile).c_str()));
+  if (!WriteWholeFile(contract::InputFile, WinToDos(m.reText->text()) + "\r\n")) {
     form.setText(TitleWriteFailed);
     return std::string(TitleWriteFailed) + WriteFailedHint;
   }
@@ -85,7 +90,7 @@ std::optional<std::string> RunCheck(MainForm& m) {
 
   form.setText(TitleLoading);
   // Read before the text area is touched: without a report the user's text stays.
-  const std::optional<std::string> report = ReadWholeFile(ReportFileName);
+  const std::optional<std::string> report = ReadWholeFile(contract::ReportFile);
   if (!report) {
     form.setText(TitleNoReport);
     return std::string(TitleNoReport) + NoReportHint;
@@ -116,7 +121,7 @@ void MainForm::btCheckClick(kit::Control&) {
 
 std::uint32_t ExecAndWait(std::string_view commandLine, std::uint16_t showWindow) {
   if (commandLine.size() > MaxCommandLine) return ExecFailed;
-  const std::u16string wide = Utf16From1251(commandLine);
+  const std::u16string wide = text::Utf16From1251(commandLine);
   wchar_t buffer[MaxCommandLine + 1] = {};
   std::copy(wide.begin(), wide.end(), buffer);
 
@@ -136,3 +141,5 @@ std::uint32_t ExecAndWait(std::string_view commandLine, std::uint16_t showWindow
   CloseHandle(process.hThread);
   return exitCode;
 }
+
+}  // namespace korvax

@@ -1,10 +1,12 @@
 // The settings of the main window: the three parameters and five options kept
 // from one run to the next in "KorvaxGUI.ini" beside the program, their
 // defaults, and the last layout steps at start-up.
-#include <optional>
 
+#include "KxContract.h"
 #include "SettingsFile.h"
 #include "Unit1.h"
+
+namespace korvax {
 
 namespace {
 
@@ -16,9 +18,9 @@ struct EditSetting {
   const char* fallback;
 };
 constexpr EditSetting EditSettings[] = {
-    {L"edContext", &MainForm::edContext, "9"},
-    {L"edPorog", &MainForm::edPorog, "600"},
-    {L"edFreq", &MainForm::edFreq, "50"},
+    {L"edContext", &MainForm::edContext, contract::DefaultContextText},
+    {L"edPorog", &MainForm::edPorog, contract::DefaultThresholdText},
+    {L"edFreq", &MainForm::edFreq, contract::DefaultFrequentText},
 };
 
 struct CheckSetting {
@@ -30,10 +32,6 @@ constexpr CheckSetting CheckSettings[] = {
     {L"chShow", &MainForm::chShow},   {L"chRep", &MainForm::chRep},
 };
 
-// Made once at start-up and kept to the end of the run, so that the values
-// go back to the file read then, whatever happens to the current directory.
-std::optional<SettingsFile> Settings;
-
 }  // namespace
 
 void MainForm::LoadSettings() {
@@ -42,14 +40,14 @@ void MainForm::LoadSettings() {
   reText->setAlign(kit::Align::Client);
   form->realign();
 
-  Settings.emplace(SettingsFile::BesideProgram(), L"Main");
+  settings.emplace(SettingsFile::BesideProgram(), L"Main");
   for (const EditSetting& s : EditSettings) {
     kit::Edit& box = *(this->*s.box);
-    box.setText(Settings->readText(s.key, s.fallback));
+    box.setText(settings->readText(s.key, s.fallback));
     // A key stored empty gives the default as well as a missing one.
     if (box.text().empty()) box.setText(s.fallback);
   }
-  for (const CheckSetting& s : CheckSettings) (this->*s.box)->setChecked(Settings->readInt(s.key, 0) != 0);
+  for (const CheckSetting& s : CheckSettings) (this->*s.box)->setChecked(settings->readInt(s.key, 0) != 0);
 
   // Three quarters as high as wide; the top-left corner stays where it is.
   form->setOuterSize(550, form->outerSize().cy);
@@ -59,10 +57,10 @@ void MainForm::LoadSettings() {
 // Runs from the window's destroy notification, while the controls still
 // hold the user's values. Each value goes to the file on its own.
 void MainForm::SaveSettings() {
-  if (!Settings) return;
-  Settings->setMode(SettingsFile::Mode::Write);
-  for (const EditSetting& s : EditSettings) Settings->write(s.key, (this->*s.box)->text());
-  for (const CheckSetting& s : CheckSettings) Settings->write(s.key, (this->*s.box)->checked() ? "1" : "0");
+  if (!settings) return;
+  settings->setMode(SettingsFile::Mode::Write);
+  for (const EditSetting& s : EditSettings) settings->write(s.key, (this->*s.box)->text());
+  for (const CheckSetting& s : CheckSettings) settings->write(s.key, (this->*s.box)->checked() ? "1" : "0");
 }
 
 // The controls only: the defaults reach the file at the end of the run.
@@ -70,3 +68,5 @@ void MainForm::btDefaultClick(kit::Control&) {
   for (const EditSetting& s : EditSettings) (this->*s.box)->setText(s.fallback);
   for (const CheckSetting& s : CheckSettings) (this->*s.box)->setChecked(false);
 }
+
+}  // namespace korvax

@@ -1,4 +1,4 @@
-// The About window, built once at start-up and shown modally by btAboutClick.
+// The About window, built once at start-up and shown modally by btAboutClick (Unit1).
 #include "Unit2.h"
 
 #include <shellapi.h>
@@ -6,16 +6,19 @@
 #include <memory>
 #include <string>
 
-#include "Unit1.h"
+#include "Cp1251.h"
 
-AboutForm* TheAboutForm = nullptr;
+
+using namespace text::literals;
+
+namespace korvax {
 
 namespace {
 
 using kit::ControlArgs;
 
-constexpr char Copyright[] = "© 2026 Команда Korvax GUI";
-constexpr char CheckerAuthor[] = "Автор программы: команда проверщика Korvax";
+constexpr const char* Copyright = "© 2026 Команда Korvax GUI"_1251;
+constexpr const char* CheckerAuthor = "Автор программы: команда проверщика Korvax"_1251;
 // Written without a scheme: the click puts "http://" in front.
 constexpr char Site[] = "korvax-gui.example.org";
 constexpr char CheckerSite[] = "kx.korvax-gui.example.org";
@@ -33,13 +36,13 @@ kit::TextLabel& LabelAt(kit::Form& form, int id, const char* text, int left, int
 }
 
 void BuildControls(AboutForm& a, kit::Form& f) {
-  a.lbTitle = &LabelAt(f, IdTitle, "Графическая оболочка для программы \"Корвакс\"", 16, 16);
-  a.lbChecker = &LabelAt(f, IdChecker, "Программа \"Корвакс\"", 16, 128);
+  a.lbTitle = &LabelAt(f, IdTitle, "Графическая оболочка для программы \"Корвакс\""_1251, 16, 16);
+  a.lbChecker = &LabelAt(f, IdChecker, "Программа \"Корвакс\""_1251, 16, 128);
   a.lbCheckerAuthor = &LabelAt(f, IdCheckerAuthor, CheckerAuthor, 16, 144);
-  a.lbPurpose = &LabelAt(f, IdPurpose, "Проверка текстов на отсутствие тавтологий и удобочитаемость", 16, 32);
+  a.lbPurpose = &LabelAt(f, IdPurpose, "Проверка текстов на отсутствие тавтологий и удобочитаемость"_1251, 16, 32);
   a.lbCopyright = &LabelAt(f, IdCopyright, Copyright, 16, 56);
-  a.lbMailCaption = &LabelAt(f, IdMailCaption, "Почта:", 16, 72);
-  a.lbSiteCaption = &LabelAt(f, IdSiteCaption, "Сайт:", 16, 88);
+  a.lbMailCaption = &LabelAt(f, IdMailCaption, "Почта:"_1251, 16, 72);
+  a.lbSiteCaption = &LabelAt(f, IdSiteCaption, "Сайт:"_1251, 16, 88);
   a.lbSite = &LabelAt(f, IdSite, Site, 56, 88);
   a.lbCheckerSite = &LabelAt(f, IdCheckerSite, CheckerSite, 16, 160);
   a.lbMail = &LabelAt(f, IdMail, Mail, 56, 72);
@@ -72,7 +75,7 @@ void Open(const std::string& target1251) {
 AboutForm& BuildAboutForm(kit::Application& app) {
   auto holder = std::make_unique<AboutForm>();
   AboutForm& a = *holder;
-  kit::Form& form = app.addForm("О программе Korvax GUI", 0, 0, 362, 244);
+  kit::Form& form = app.addForm("О программе Korvax GUI"_1251, 0, 0, 362, 244);
   a.form = &form;
   form.own(std::move(holder));
   form.setShownAtStart(false);
@@ -85,16 +88,7 @@ AboutForm& BuildAboutForm(kit::Application& app) {
   // window's final outer size; it is centred this once only.
   form.setFixedSize();
   form.centre();
-  TheAboutForm = &a;
   return a;
-}
-
-AboutForm::~AboutForm() {
-  if (TheAboutForm == this) TheAboutForm = nullptr;
-}
-
-void MainForm::btAboutClick(kit::Control&) {
-  if (TheAboutForm && TheAboutForm->form) app.runModal(*TheAboutForm->form);
 }
 
 void AboutForm::btOkClick(kit::Control&) { form->requestClose(); }
@@ -116,3 +110,5 @@ void AboutForm::SiteLinkClick(kit::Control& sender) { Open("http://" + sender.te
 void AboutForm::MailLinkClick(kit::Control&) {
   Open(std::string("mailto:") + Mail + "?Subject=KorvaxGUI");
 }
+
+}  // namespace korvax

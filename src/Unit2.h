@@ -4,10 +4,10 @@
 #include "Application.h"
 #include "TextLabel.h"
 
+namespace korvax {
+
 class AboutForm final : public kit::Object {
  public:
-  ~AboutForm() override;
-
   kit::Form* form = nullptr;
   kit::TextLabel* lbTitle = nullptr;
   kit::TextLabel* lbPurpose = nullptr;
@@ -29,9 +29,8 @@ class AboutForm final : public kit::Object {
   void MailLinkClick(kit::Control& sender);
 };
 
-// The one About window of the run, while it exists; btAboutClick shows it.
-extern AboutForm* TheAboutForm;
-
 // Builds the About window hidden, centred on the screen, with its events
 // bound; the form owns the returned object.
 AboutForm& BuildAboutForm(kit::Application& app);
+
+}  // namespace korvax

@@ -1,5 +1,7 @@
 #include "TextLabel.h"
 
+#include <commctrl.h>
+
 namespace kit {
 
 namespace {
@@ -8,18 +10,16 @@ namespace {
 // its parent otherwise) and reports clicks as STN_CLICKED.
 constexpr DWORD TextLabelStyle = SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY;
 
-// The system's static control procedure, the same for every label.
-WNDPROC StaticProc = nullptr;
-
 }  // namespace
 
 TextLabel::TextLabel(const ControlArgs& args)
     : Control(Kind::Label, false, L"Static", TextLabelStyle, 0, args),
       font_(args.font.value_or(Font{})) {
   fitToCaption(0, 0, DT_NOPREFIX);
-  const auto previous = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TextLabel::Subclassed)));
-  if (!StaticProc) StaticProc = previous;
+  // The subclass fails only when the system is out of memory; the label then
+  // still shows its text and reports clicks, only the mouse's coming and
+  // going is not told, which no caller could make up for: no result to act on.
+  SetWindowSubclass(hwnd_, &TextLabel::Subclassed, 0, 0);
 }
 
 void TextLabel::setFontStyle(unsigned styles) {
@@ -50,12 +50,15 @@ void TextLabel::mouseLeft() {
   if (onMouseLeave) onMouseLeave(*this);
 }
 
-LRESULT CALLBACK TextLabel::Subclassed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+// The label object is found from the window, not kept in the subclass, so
+// that a message arriving while the object is being destroyed finds none.
+LRESULT CALLBACK TextLabel::Subclassed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
   if (auto* self = dynamic_cast<TextLabel*>(fromHandle(hwnd))) {
     if (msg == WM_MOUSEMOVE) self->mouseMoved();
     if (msg == WM_MOUSELEAVE) self->mouseLeft();
   }
-  return CallWindowProcW(StaticProc, hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &TextLabel::Subclassed, id);
+  return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 }  // namespace kit

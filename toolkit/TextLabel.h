@@ -19,7 +19,7 @@ class TextLabel final : public Control {
   Event onMouseLeave;
 
  private:
-  static LRESULT CALLBACK Subclassed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK Subclassed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
   void mouseMoved();
   void mouseLeft();
 

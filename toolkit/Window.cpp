@@ -34,12 +34,12 @@ void RegisterOnce(const wchar_t* name, int backgroundSysColor) {
 }  // namespace
 
 std::wstring Wide(std::string_view text1251) {
-  const std::u16string u = Utf16From1251(text1251);
+  const std::u16string u = text::Utf16From1251(text1251);
   return std::wstring(u.begin(), u.end());
 }
 
 std::string Narrow(std::wstring_view wide) {
-  return Cp1251FromUtf16(std::u16string(wide.begin(), wide.end()));
+  return text::Cp1251FromUtf16(std::u16string(wide.begin(), wide.end()));
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -7,17 +7,20 @@
 #include <iostream>
 #include <new>
 
+#include "KxContract.h"
 #include "console.h"
 #include "dictionary.h"
 #include "fragment.h"
 #include "names.h"
 #include "pairs.h"
 #include "readability.h"
-#include "text1251.h"
+#include "Cp1251.h"
 #include "tokenizer.h"
 #include "vocabulary.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -47,23 +50,23 @@ std::string ShownName(const std::string& name) {
 #ifdef _WIN32
   return name;
 #else
-  return Utf8To1251(name);
+  return text::Utf8To1251(name);
 #endif
 }
 
 std::string InputLine(const ParsedCommandLine& c, const Input& input, std::size_t size, const std::string& encoding) {
-  if (!c.options.inputGiven) return Ru("Входной файл не указан");
-  std::string line = Ru("Файл: ") + ShownName(c.options.input);
-  if (!input.read) return line + Ru(", не прочитан");
-  line += ", " + std::to_string(size) + Ru(" байт");
-  if (!encoding.empty()) line += Ru(", кодировка ") + encoding;
+  if (!c.options.inputGiven) return "Входной файл не указан"_1251;
+  std::string line = "Файл: "_1251 + ShownName(c.options.input);
+  if (!input.read) return line + ", не прочитан"_1251;
+  line += ", " + std::to_string(size) + " байт"_1251;
+  if (!encoding.empty()) line += ", кодировка "_1251 + encoding;
   return line;
 }
 
 std::string ParametersLine(const Options& o) {
-  return Ru("Параметры: ") + SwitchesText(o) + Ru(" (контекст ") + std::to_string(o.context) +
-         Ru(" сл., порог ") + std::to_string(o.threshold) + Ru(", без ") + std::to_string(o.frequent) +
-         Ru(" частотных слов, имена ") + Ru(o.names ? "проверяются" : "пропускаются") + ")";
+  return "Параметры: "_1251 + SwitchesText(o) + " (контекст "_1251 + std::to_string(o.context) +
+         " сл., порог "_1251 + std::to_string(o.threshold) + ", без "_1251 + std::to_string(o.frequent) +
+         " частотных слов, имена "_1251 + (o.names ? "проверяются"_1251 : "пропускаются"_1251) + ")";
 }
 
 // Bytes that no text holds: a NUL, or control characters in bulk.
@@ -83,10 +86,11 @@ bool Blank(std::string_view bytes) {
 
 // The input's own problem, if the check cannot run on it.
 std::string Unfit(std::string_view bytes) {
-  if (Blank(bytes)) return "Текст пуст: проверять нечего.";
+  if (Blank(bytes)) return "Текст пуст: проверять нечего."_1251;
   if (bytes.size() > MaxInputBytes)
-    return "Файл больше " + std::to_string(MaxInputBytes >> 20) + " МБ: проверка не выполнена, разбейте текст на части.";
-  if (LooksBinary(bytes)) return "Файл не похож на текст (в нем двоичные данные): проверка не выполнена.";
+    return "Файл больше "_1251 + std::to_string(MaxInputBytes >> 20) +
+           " МБ: проверка не выполнена, разбейте текст на части."_1251;
+  if (LooksBinary(bytes)) return "Файл не похож на текст (в нем двоичные данные): проверка не выполнена."_1251;
   return {};
 }
 
@@ -99,8 +103,8 @@ std::vector<bool> DecideNames(const std::string& text, const TokenizedText& toke
     for (std::size_t k = 0; k < stems.mixed.size() && k < MaxQuestions; ++k) {
       const Word& w = tokens.words[stems.mixedExample[k]];
       const std::string word = ReportSafe(std::string_view(text).substr(w.begin, w.length));
-      mixedAreNames[k] = ask(Ru("Слово \"") + word + Ru("\" (стр. ") + std::to_string(w.line) +
-                                 Ru(") пишется то с прописной, то со строчной. Считать его с прописной именем?"),
+      mixedAreNames[k] = ask("Слово \""_1251 + word + "\" (стр. "_1251 + std::to_string(w.line) +
+                                 ") пишется то с прописной, то со строчной. Считать его с прописной именем?"_1251,
                              true);
     }
   }
@@ -112,7 +116,7 @@ void AddPairs(Report& report, const std::string& text, const TokenizedText& toke
   std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
   });
-  static const std::string Line = Ru("Стр. ");
+  static const std::string Line = "Стр. "_1251;
   for (const Pair& p : pairs) {
     const Word& a = tokens.words[p.first];
     const Word& b = tokens.words[p.second];
@@ -121,7 +125,7 @@ void AddPairs(Report& report, const std::string& text, const TokenizedText& toke
       where.push_back('-');
       where += std::to_string(b.line);
     }
-    if (p.intended) where += Ru(" (приём)");
+    if (p.intended) where += " (приём)"_1251;
     where += ": ";
     where += PairFragment(text, tokens.words, p);
     report.Add(std::move(where));
@@ -129,22 +133,29 @@ void AddPairs(Report& report, const std::string& text, const TokenizedText& toke
     detail += v.forms[v.tokenForm[p.first]].text;
     detail += '/';
     detail += v.forms[v.tokenForm[p.second]].text;
-    report.AddDetail(detail + " dist = " + std::to_string(p.distance) + " line " + std::to_string(a.line) +
-                     " sim = " + std::to_string(p.similarity) + " badness = " + std::to_string(p.badness));
+    detail += contract::DistLabel;
+    detail += std::to_string(p.distance);
+    detail += contract::LineLabel;
+    detail += std::to_string(a.line);
+    detail += contract::SimLabel;
+    detail += std::to_string(p.similarity);
+    detail += contract::BadnessLabel;
+    detail += std::to_string(p.badness);
+    report.AddDetail(std::move(detail));
   }
-  if (pairs.empty()) report.Add(Ru("Повторов не найдено: при этих параметрах тавтологий нет."));
+  if (pairs.empty()) report.Add("Повторов не найдено: при этих параметрах тавтологий нет."_1251);
 }
 
 void AddReadability(Report& report, const Readability& r) {
-  report.Add(Ru("Удобочитаемость:"));
-  report.Add(Ru("  слов в предложении ") + Number(r.wordsPerSentence) + Ru(", слогов в слове ") +
-             Number(r.syllablesPerWord) + Ru(", букв в слове ") + Number(r.lettersPerWord) +
-             Ru(", длинных слов (4 слога и больше) ") + Number(100 * r.longShare) + " %");
-  report.Add(Ru("  индекс Флеша (Оборнева): ") + Number(r.flesch) + Ru(" (100 - очень легко, 0 - очень трудно)"));
-  report.Add(Ru("  классы: Флеш-Кинкейд ") + Number(r.fleschKincaid) + Ru(", Колман-Лиау ") + Number(r.colemanLiau) +
-             ", SMOG " + Number(r.smog) + ", ARI " + Number(r.ari) + Ru("; в среднем ") + Number(r.meanGrade) +
-             Ru(" класс"));
-  report.Add(Ru("  Вывод: ") + r.verdict + ".");
+  report.Add("Удобочитаемость:"_1251);
+  report.Add("  слов в предложении "_1251 + Number(r.wordsPerSentence) + ", слогов в слове "_1251 +
+             Number(r.syllablesPerWord) + ", букв в слове "_1251 + Number(r.lettersPerWord) +
+             ", длинных слов (4 слога и больше) "_1251 + Number(100 * r.longShare) + " %");
+  report.Add("  индекс Флеша (Оборнева): "_1251 + Number(r.flesch) + " (100 - очень легко, 0 - очень трудно)"_1251);
+  report.Add("  классы: Флеш-Кинкейд "_1251 + Number(r.fleschKincaid) + ", Колман-Лиау "_1251 + Number(r.colemanLiau) +
+             ", SMOG " + Number(r.smog) + ", ARI " + Number(r.ari) + "; в среднем "_1251 + Number(r.meanGrade) +
+             " класс"_1251);
+  report.Add("  Вывод: "_1251 + r.verdict + ".");
 }
 
 void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& text, const TokenizedText& tokens,
@@ -156,12 +167,12 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   const std::vector<Pair> pairs = FindPairs(text, tokens.words, v, checked, {o.context, o.threshold});
   AddPairs(out.report, text, tokens, v, pairs);
   const std::size_t words = tokens.words.size();
-  out.report.Add(Ru("Слов: ") + std::to_string(words) + Ru(", предложений: ") + std::to_string(tokens.sentences) +
-                 Ru(", строк: ") + std::to_string(tokens.lines) + Ru("; найдено повторов: ") +
-                 std::to_string(pairs.size()) + " (" + Number(1000.0 * pairs.size() / words) + Ru(" на 1000 слов)."));
+  out.report.Add("Слов: "_1251 + std::to_string(words) + ", предложений: "_1251 + std::to_string(tokens.sentences) +
+                 ", строк: "_1251 + std::to_string(tokens.lines) + "; найдено повторов: "_1251 +
+                 std::to_string(pairs.size()) + " (" + Number(1000.0 * pairs.size() / words) + " на 1000 слов)."_1251);
   AddReadability(out.report, MeasureReadability(tokens, v));
   if (o.dictionary) {
-    out.report.Add(Ru("Словарь текста (") + std::to_string(v.forms.size()) + Ru(" разных слов):"));
+    out.report.Add("Словарь текста ("_1251 + std::to_string(v.forms.size()) + " разных слов):"_1251);
     for (const std::string& line : DictionaryLines(v)) out.report.Add(line);
   }
 }
@@ -172,8 +183,8 @@ Input ReadInput(const std::string& path) {
   Input input;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
-    input.problem = Ru(errno == ENOENT ? "Входной файл не найден: проверка не выполнена."
-                                       : "Входной файл не открывается: проверка не выполнена.");
+    input.problem = errno == ENOENT ? "Входной файл не найден: проверка не выполнена."_1251
+                                    : "Входной файл не открывается: проверка не выполнена."_1251;
     return input;
   }
   // Room for the whole file at once: growing a large text step by step
@@ -192,7 +203,7 @@ Input ReadInput(const std::string& path) {
   std::fclose(file);
   if (failed) {
     input.bytes.clear();
-    input.problem = Ru("Входной файл не читается (это папка или ошибка чтения): проверка не выполнена.");
+    input.problem = "Входной файл не читается (это папка или ошибка чтения): проверка не выполнена."_1251;
     return input;
   }
   input.read = true;
@@ -210,16 +221,16 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask) {
     out.report.Add(input.problem);
     out.exitCode = InputUnreadable;
   } else if (const std::string unfit = Unfit(input.bytes); !unfit.empty()) {
-    out.report.Add(Ru(unfit));
+    out.report.Add(unfit);
     out.exitCode = NothingToCheck;
   } else {
     InputEncoding detected = c.options.encoding;
     const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
     input.bytes = std::string();
-    encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? Ru(" (по тексту)") : "");
+    encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? " (по тексту)"_1251 : "");
     const TokenizedText tokens = Tokenize(text);
     if (tokens.words.empty()) {
-      out.report.Add(Ru("В тексте нет ни одного слова: проверять нечего."));
+      out.report.Add("В тексте нет ни одного слова: проверять нечего."_1251);
       out.exitCode = NothingToCheck;
     } else {
       CheckWords(out, c, text, tokens, ask);
@@ -230,8 +241,7 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask) {
 }
 
 std::string HelpText() {
-  return Ru(
-      "kx - проверка русского текста на тавтологии и удобочитаемость.\n"
+  return "kx - проверка русского текста на тавтологии и удобочитаемость.\n"
       "\n"
       "Вызов: kx ФАЙЛ [ключи]   (ключи в любом порядке)\n"
       "\n"
@@ -251,7 +261,7 @@ std::string HelpText() {
       "3 - проверять нечего (пустой, не текст, нет слов, больше 128 МБ);\n"
       "4 - отчет не записан; 5 - внутренняя ошибка.\n"
       "\n"
-      "Частотный список: FrequencyWords (Hermit Dave), OpenSubtitles 2018, CC BY-SA 4.0.\n");
+      "Частотный список: FrequencyWords (Hermit Dave), OpenSubtitles 2018, CC BY-SA 4.0.\n"_1251;
 }
 
 int RunChecker(const std::vector<std::string>& args) {
@@ -267,8 +277,8 @@ int RunChecker(const std::vector<std::string>& args) {
     out = CheckInput(c, std::move(input), askable ? Asker(AskYesNo) : Asker());
   } catch (const std::bad_alloc&) {
     out = Outcome{};
-    out.report.SetHeader(Ru("Файл: ") + ShownName(c.options.input), ParametersLine(c.options));
-    out.report.Add(Ru("Не хватило памяти: проверка не выполнена."));
+    out.report.SetHeader("Файл: "_1251 + ShownName(c.options.input), ParametersLine(c.options));
+    out.report.Add("Не хватило памяти: проверка не выполнена."_1251);
     out.exitCode = InternalError;
   }
   if (c.options.form == ReportForm::TerminalUtf8) {
@@ -276,8 +286,8 @@ int RunChecker(const std::vector<std::string>& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return out.exitCode;
   }
-  if (!out.report.WriteCp866(ReportFile)) {
-    std::fputs(ForConsole(Ru("kx: не удалось записать отчет korvax.log\n")).c_str(), stderr);
+  if (!out.report.WriteCp866(contract::ReportFile)) {
+    std::fputs(ForConsole("kx: не удалось записать отчет korvax.log\n"_1251).c_str(), stderr);
     return ReportNotWritten;
   }
   return out.exitCode;

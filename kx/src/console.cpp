@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "DosWin.h"
-#include "text1251.h"
+#include "Cp866.h"
+#include "Cp1251.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,6 +13,8 @@
 #endif
 
 namespace kx {
+
+using namespace text::literals;
 
 bool PersonAtConsole() {
 #ifdef _WIN32
@@ -26,25 +28,29 @@ bool PersonAtConsole() {
 
 std::string ForConsole(const std::string& text) {
 #ifdef _WIN32
-  return WinToDos(text);
+  return text::Recode(text, text::Win1251To866);
 #else
-  return Cp1251ToUtf8(text);
+  return text::Cp1251ToUtf8(text);
 #endif
 }
 
 bool AskYesNo(const std::string& question, bool fallback) {
-  std::fputs(ForConsole(question + (fallback ? Ru(" [Д/н] ") : Ru(" [д/Н] "))).c_str(), stderr);
+  std::fputs(ForConsole(question + (fallback ? " [Д/н] "_1251 : " [д/Н] "_1251)).c_str(), stderr);
   std::fflush(stderr);
   std::string answer;
   if (!std::getline(std::cin, answer)) return fallback;
   // The first letter decides: Д, д, Y, y for yes; Н, н, N, n for no, in
   // CP866, 1251 or UTF-8, whatever the console sends.
-  const std::string yes[] = {"y", "Y", "\xA4", "\x84", "\xE4", "\xC4", "\xD0\xB4", "\xD0\x94"};
-  const std::string no[] = {"n", "N", "\xAD", "\x8D", "\xED", "\xCD", "\xD0\xBD", "\xD0\x9D"};
-  for (const std::string& y : yes)
-    if (answer.compare(0, y.size(), y) == 0) return true;
-  for (const std::string& n : no)
-    if (answer.compare(0, n.size(), n) == 0) return false;
+  const auto startsWith = [&answer](const char* letter1251) {
+    for (const std::string& letter : {text::Recode(letter1251, text::Win1251To866), std::string(letter1251),
+                                      text::Cp1251ToUtf8(letter1251)})
+      if (answer.compare(0, letter.size(), letter) == 0) return true;
+    return false;
+  };
+  for (const char* yes : {"y", "Y", "д"_1251, "Д"_1251})
+    if (startsWith(yes)) return true;
+  for (const char* no : {"n", "N", "н"_1251, "Н"_1251})
+    if (startsWith(no)) return false;
   return fallback;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "decode_shell.h"
-#include "text_letters.h"
+#include "Letters.h"
 
 namespace kx {
 namespace {

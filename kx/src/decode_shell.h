@@ -7,40 +7,22 @@
 #include <string_view>
 #include <vector>
 
+#include "Cp866.h"
 #include "decode_words.h"
 
 namespace kx::shell {
 
-using ByteTable = std::array<unsigned char, 256>;
-
-// CP866 read as what it shows: letters to their 1251 places, the characters
-// 1251 has as well (Є є Ї ї Ў ў ° · № ¤, the no-break space) to theirs, line
-// drawing to ASCII that looks like it.
-constexpr ByteTable MakeDosTable() {
-  ByteTable t{};
-  for (int b = 0; b < 0x80; ++b) t[b] = static_cast<unsigned char>(b);
-  for (int b = 0x80; b <= 0xAF; ++b) t[b] = static_cast<unsigned char>(b + 0x40);
-  for (int b = 0xE0; b <= 0xEF; ++b) t[b] = static_cast<unsigned char>(b + 0x10);
-  for (int b = 0xB0; b <= 0xDF; ++b) t[b] = '+';
-  for (int b : {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF}) t[b] = '#';
-  for (int b : {0xB3, 0xBA}) t[b] = '|';
-  t[0xC4] = '-';
-  t[0xCD] = '=';
-  constexpr unsigned char kTail[16] = {0xA8, 0xB8, 0xAA, 0xBA, 0xAF, 0xBF, 0xA1, 0xA2,
-                                       0xB0, 0xB7, 0xB7, '*',  0xB9, 0xA4, '*',  0xA0};
-  for (int k = 0; k < 16; ++k) t[0xF0 + k] = kTail[k];
-  return t;
-}
+using ByteTable = text::ByteMap;
 
 // The shell's output: its bytes 0xB0..0xBF are 1251 characters that passed
 // through unchanged (», °, №...), never line drawing.
 constexpr ByteTable MakeShellTable() {
-  ByteTable t = MakeDosTable();
+  ByteTable t = text::Cp866Shown;
   for (int b = 0xB0; b <= 0xBF; ++b) t[b] = static_cast<unsigned char>(b);
   return t;
 }
 
-inline constexpr ByteTable kDos = MakeDosTable();
+inline constexpr ByteTable kDos = text::Cp866Shown;  // CP866 read as what it shows
 inline constexpr ByteTable kShell = MakeShellTable();
 
 // What a CP866 letter byte is when it came from the 1251 punctuation byte of

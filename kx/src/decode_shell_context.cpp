@@ -1,6 +1,6 @@
 #include "decode_shell.h"
 
-#include "text_letters.h"
+#include "Letters.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "decode_shell.h"
-#include "text_letters.h"
+#include "Letters.h"
 
 namespace kx::shell {
 namespace {

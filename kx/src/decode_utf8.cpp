@@ -4,27 +4,8 @@
 
 namespace kx {
 
-long NextUtf8CodePoint(std::string_view s, std::size_t& i) {
-  const unsigned char lead = static_cast<unsigned char>(s[i++]);
-  if (lead < 0x80) return lead;
-  const int extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 && lead < 0xF0 ? 2
-                    : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
-  if (extra < 0) return -1;
-  long cp = lead & (0x3F >> extra);
-  std::size_t j = i;
-  for (int k = 0; k < extra; ++k, ++j) {
-    if (j >= s.size()) return -1;
-    const unsigned char c = static_cast<unsigned char>(s[j]);
-    if ((c & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  // Overlong forms, surrogates and values past Unicode are malformed.
-  if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
-    return -1;
-  i = j;
-  return cp;
-}
+using text::NextUtf8CodePoint;
+using text::Utf16From1251;
 
 namespace {
 

@@ -6,10 +6,6 @@
 
 namespace kx {
 
-// One code point of `s` at `i`, or -1 for a malformed sequence; `i` moves past
-// it (one byte on for a malformed one, so that reading always advances).
-long NextUtf8CodePoint(std::string_view s, std::size_t& i);
-
 // Characters that 1251 lacks become '?', a non-letter, so that they never
 // glue two words together; a few have a 1251 look-alike that keeps the text
 // as its writer meant it (the non-breaking hyphen is a hyphen, thin spaces are

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text_letters.h"
+#include "Letters.h"
 
 namespace kx {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "KxContract.h"
+
 namespace kx {
 
 namespace {
@@ -110,7 +112,8 @@ bool IsReportSafe(std::string_view text) {
 }
 
 std::string WithoutDetailLabel(std::string text) {
-  for (std::size_t at; (at = text.find(" dist = ")) != std::string::npos;) text.replace(at, 8, " dist= ");
+  for (std::size_t at; (at = text.find(contract::DistLabel)) != std::string::npos;)
+    text.replace(at, contract::DistLabel.size(), " dist= ");
   return text;
 }
 

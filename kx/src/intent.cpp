@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "similarity.h"
-#include "text1251.h"
+#include "Cp1251.h"
 #include "word_lists.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -117,20 +119,20 @@ bool QuoteAtStart(std::string_view gap) { return !gap.empty() && Quote(static_ca
 
 // What follows a word taken up again: its subject put after it, or «это».
 bool PickUpMark(std::string_view form) {
-  static const std::string Marks[] = {Ru("он"), Ru("она"), Ru("оно"), Ru("они"), Ru("я"), Ru("мы"), Ru("ты"), Ru("вы"),
-                                      Ru("это"), Ru("эта"), Ru("этот"), Ru("эти"), Ru("этого"), Ru("этой"), Ru("этом")};
+  static const std::string Marks[] = {"он"_1251, "она"_1251, "оно"_1251, "они"_1251, "я"_1251, "мы"_1251, "ты"_1251, "вы"_1251,
+                                      "это"_1251, "эта"_1251, "этот"_1251, "эти"_1251, "этого"_1251, "этой"_1251, "этом"_1251};
   return std::find(std::begin(Marks), std::end(Marks), form) != std::end(Marks);
 }
 
 bool Coordinating(std::string_view form) {
-  static const std::string Conjunctions[] = {Ru("и"), Ru("или"), Ru("а"), Ru("но"), Ru("да"), Ru("ни"), Ru("либо")};
+  static const std::string Conjunctions[] = {"и"_1251, "или"_1251, "а"_1251, "но"_1251, "да"_1251, "ни"_1251, "либо"_1251};
   return std::find(std::begin(Conjunctions), std::end(Conjunctions), form) != std::end(Conjunctions);
 }
 
 // A comparative or superlative form: «драгоценнее», «вернейший», «горчайшее».
 bool Degree(std::string_view form) {
-  static const std::string Markers[] = {Ru("ейш"), Ru("айш")};
-  static const std::string Comparative = Ru("ее");
+  static const std::string Markers[] = {"ейш"_1251, "айш"_1251};
+  static const std::string Comparative = "ее"_1251;
   for (const std::string& m : Markers)
     if (form.find(m) != std::string_view::npos) return true;
   return form.size() > 5 && form.substr(form.size() - 2) == Comparative;
@@ -207,7 +209,7 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
 
   // The frame of the two words: the same function word a little before
   // each; and «не» before one of them only.
-  static const std::string Not = Ru("не");
+  static const std::string Not = "не"_1251;
   const auto denied = [&](std::size_t k, std::size_t lowest) {
     for (std::size_t d = 1; d <= NegationSpan && d <= k && k - d >= lowest; ++d)
       if (form(k - d) == Not) return true;
@@ -219,7 +221,7 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   s.negation = denied(i, 0) != denied(j, i + 1);
   s.gradation = Degree(form(i)) != Degree(form(j));
 
-  static const std::string Which = Ru("котор");
+  static const std::string Which = "котор"_1251;
   s.apposition = similarity >= SameStemSimilarity && (flags_[j] & CommaBefore) &&
                  ((flags_[j] & CommaAfter) || (j + 1 < n && form(j + 1).compare(0, Which.size(), Which) == 0));
   s.pickUp = marks > 0 && j + 1 < n && PickUpMark(form(j + 1)) && ((flags_[j] & Opens) || (flags_[j - 1] & Opens));

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -43,13 +45,13 @@ struct NumberSwitch {
   char letter;
   int Options::*field;
   int low, high, fallback;
-  const char* meaning;  // UTF-8
+  const char* meaning;
 };
 
 constexpr NumberSwitch NumberSwitches[] = {
-    {'l', &Options::context, MinContext, MaxContext, DefaultContext, "длина контекста"},
-    {'s', &Options::threshold, MinThreshold, MaxThreshold, DefaultThreshold, "порог чувствительности"},
-    {'c', &Options::frequent, MinFrequent, MaxFrequent, DefaultFrequent, "число частотных слов"},
+    {'l', &Options::context, MinContext, MaxContext, DefaultContext, "длина контекста"_1251},
+    {'s', &Options::threshold, MinThreshold, MaxThreshold, DefaultThreshold, "порог чувствительности"_1251},
+    {'c', &Options::frequent, MinFrequent, MaxFrequent, DefaultFrequent, "число частотных слов"_1251},
 };
 
 class Parser {
@@ -59,24 +61,21 @@ class Parser {
   ParsedCommandLine Run() {
     for (index_ = 0; index_ < args_.size(); ++index_) Take(args_[index_]);
     if (!result_.options.inputGiven && !result_.options.help) {
-      Say("Не указан входной файл: проверка не выполнена. Вызов: kx ФАЙЛ [ключи], справка: kx --help.");
+      Say("Не указан входной файл: проверка не выполнена. Вызов: kx ФАЙЛ [ключи], справка: kx --help."_1251);
       result_.fatal = true;
     }
     return std::move(result_);
   }
 
  private:
-  void Say(std::string_view utf8) { result_.messages.push_back(Ru(utf8)); }
-  void Say(const std::string& part1251, std::string_view utf8Tail, const std::string& quoted = "") {
-    result_.messages.push_back(part1251 + Ru(utf8Tail) + quoted);
-  }
+  void Say(std::string line) { result_.messages.push_back(std::move(line)); }
 
   void Take(const std::string& arg) {
     Options& o = result_.options;
     if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?") { o.help = true; return; }
     if (arg.size() >= 2 && arg[0] == '-' && !IsNumberText(arg)) { TakeSwitch(arg); return; }
     if (!o.inputGiven) { o.input = arg; o.inputGiven = true; return; }
-    result_.messages.push_back(Ru("Лишний аргумент ") + Quoted(arg) + Ru(" пропущен (значение ключа не отделяют пробелом)."));
+    result_.messages.push_back("Лишний аргумент "_1251 + Quoted(arg) + " пропущен (значение ключа не отделяют пробелом)."_1251);
   }
 
   static bool IsNumberText(const std::string& arg) {
@@ -96,7 +95,7 @@ class Parser {
     }
     if (letter == 'r') { TakeForm(value); return; }
     if (letter == 'e') { TakeEncoding(value); return; }
-    result_.messages.push_back(Ru("Неизвестный ключ ") + Quoted(arg) + Ru(" пропущен."));
+    result_.messages.push_back("Неизвестный ключ "_1251 + Quoted(arg) + " пропущен."_1251);
   }
 
   void TakeNumber(const NumberSwitch& s, std::string value) {
@@ -110,22 +109,22 @@ class Parser {
     }
     int number = 0;
     const NumberStatus status = ParseNumber(value, s.low, s.high, number);
-    const std::string head = Ru("Ключ ") + name + " (" + Ru(s.meaning) + "): ";
-    const std::string fallback = Ru("; взято значение по умолчанию ") + std::to_string(s.fallback) + ".";
-    const std::string range = Ru(" (допустимо от ") + std::to_string(s.low) + Ru(" до ") + std::to_string(s.high) + ")";
+    const std::string head = "Ключ "_1251 + name + " (" + s.meaning + "): ";
+    const std::string fallback = "; взято значение по умолчанию "_1251 + std::to_string(s.fallback) + ".";
+    const std::string range = " (допустимо от "_1251 + std::to_string(s.low) + " до "_1251 + std::to_string(s.high) + ")";
     result_.options.*s.field = status == NumberStatus::Ok ? number : s.fallback;
     switch (status) {
       case NumberStatus::Ok:
-        if (joined) result_.messages.push_back(head + Ru("значение отделено пробелом, взято ") + value + ".");
+        if (joined) result_.messages.push_back(head + "значение отделено пробелом, взято "_1251 + value + ".");
         break;
       case NumberStatus::Empty:
-        result_.messages.push_back(head + Ru("значение не задано") + fallback);
+        result_.messages.push_back(head + "значение не задано"_1251 + fallback);
         break;
       case NumberStatus::NotNumber:
-        result_.messages.push_back(head + Ru("значение ") + Quoted(value) + Ru(" не число") + fallback);
+        result_.messages.push_back(head + "значение "_1251 + Quoted(value) + " не число"_1251 + fallback);
         break;
       case NumberStatus::OutOfRange:
-        result_.messages.push_back(head + Ru("значение ") + Quoted(value) + Ru(" вне пределов") + range + fallback);
+        result_.messages.push_back(head + "значение "_1251 + Quoted(value) + " вне пределов"_1251 + range + fallback);
         break;
     }
   }
@@ -133,8 +132,8 @@ class Parser {
   void TakeForm(const std::string& value) {
     if (value == "n" || value.empty()) { result_.options.form = ReportForm::File866; return; }
     if (value == "u") { result_.options.form = ReportForm::TerminalUtf8; return; }
-    result_.messages.push_back(Ru("Ключ -r: неизвестная форма отчёта ") + Quoted(value) +
-                               Ru("; отчёт записан в файл korvax.log (-rn)."));
+    result_.messages.push_back("Ключ -r: неизвестная форма отчёта "_1251 + Quoted(value) +
+                               "; отчёт записан в файл korvax.log (-rn)."_1251);
     result_.options.form = ReportForm::File866;
   }
 
@@ -145,8 +144,8 @@ class Parser {
     else if (value == "8" || value == "utf8" || value == "utf-8") e = InputEncoding::Utf8;
     else if (value == "auto" || value.empty()) e = InputEncoding::Auto;
     else
-      result_.messages.push_back(Ru("Ключ -e: неизвестная кодировка ") + Quoted(value) +
-                                 Ru("; кодировка определена по тексту."));
+      result_.messages.push_back("Ключ -e: неизвестная кодировка "_1251 + Quoted(value) +
+                                 "; кодировка определена по тексту."_1251);
   }
 
   const std::vector<std::string>& args_;

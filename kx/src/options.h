@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "KxContract.h"
 #include "decode.h"
 
 namespace kx {
@@ -12,9 +13,9 @@ enum class ReportForm { File866, TerminalUtf8 };
 struct Options {
   std::string input;          // the input file, as given
   bool inputGiven = false;
-  int context = 9;            // -l: the widest distance of a pair, in words
-  int threshold = 600;        // -s: the least badness reported
-  int frequent = 50;          // -c: how many of the most frequent forms are left out
+  int context = contract::DefaultContext;      // -l: the widest distance of a pair, in words
+  int threshold = contract::DefaultThreshold;  // -s: the least badness reported
+  int frequent = contract::DefaultFrequent;    // -c: how many of the most frequent forms are left out
   bool automatic = false;     // -a: never ask
   bool names = false;         // -p: check words taken for names too
   bool dictionary = false;    // -d: add the text's dictionary
@@ -24,9 +25,9 @@ struct Options {
 };
 
 // The limits of the three numbers, and the defaults used for a bad value.
-constexpr int MinContext = 1, MaxContext = 1000, DefaultContext = 9;
-constexpr int MinThreshold = 0, MaxThreshold = 1000, DefaultThreshold = 600;
-constexpr int MinFrequent = 0, MaxFrequent = 50000, DefaultFrequent = 50;
+constexpr int MinContext = 1, MaxContext = 1000, DefaultContext = contract::DefaultContext;
+constexpr int MinThreshold = 0, MaxThreshold = 1000, DefaultThreshold = contract::DefaultThreshold;
+constexpr int MinFrequent = 0, MaxFrequent = 50000, DefaultFrequent = contract::DefaultFrequent;
 
 struct ParsedCommandLine {
   Options options;

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "intent.h"
 #include "similarity.h"
-#include "text1251.h"
+#include "Cp1251.h"
 #include "word_lists.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -40,7 +43,7 @@ bool EmphasisGap(std::string_view between) {
 }
 
 bool Emphasis(std::string_view text, const std::vector<Word>& words, std::size_t i, std::size_t j) {
-  static const std::string And = Ru("и");
+  static const std::string And = "и"_1251;
   const std::size_t gapBegin = words[i].begin + words[i].length;
   if (j == i + 1) return EmphasisGap(text.substr(gapBegin, words[j].begin - gapBegin));
   if (j != i + 2) return false;
@@ -71,8 +74,8 @@ bool DialogueTurn(std::string_view between) {
 // «Надо» before «мной», «всем» is the preposition «над» («надо мной смеются»),
 // not «надо» (it is needed), and is checked no more than «над».
 bool PrepositionNado(const Form& word, const Form& next) {
-  static const std::string Nado = Ru("надо");
-  static const std::string Objects[] = {Ru("мной"), Ru("мною"), Ru("всем"), Ru("всеми"), Ru("всей"), Ru("всею"), Ru("нами")};
+  static const std::string Nado = "надо"_1251;
+  static const std::string Objects[] = {"мной"_1251, "мною"_1251, "всем"_1251, "всеми"_1251, "всей"_1251, "всею"_1251, "нами"_1251};
   return word.text == Nado && std::find(std::begin(Objects), std::end(Objects), next.text) != std::end(Objects);
 }
 

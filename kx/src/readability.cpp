@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text1251.h"
+#include "Cp1251.h"
+#include "Letters.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -13,25 +16,25 @@ constexpr std::uint32_t LongWordSyllables = 4;
 
 std::string Verdict(const Readability& r) {
   const double g = r.meanGrade;
-  std::string verdict = g < 5    ? "читается очень легко, по силам младшему школьнику"
-                        : g < 8  ? "читается легко"
-                        : g < 10 ? "средней трудности, по силам ученику средних классов"
-                        : g < 12 ? "нужен старшеклассник"
-                        : g < 16 ? "трудно, нужен студент"
-                                 : "очень трудно, как научный или канцелярский текст";
+  std::string verdict = g < 5    ? "читается очень легко, по силам младшему школьнику"_1251
+                        : g < 8  ? "читается легко"_1251
+                        : g < 10 ? "средней трудности, по силам ученику средних классов"_1251
+                        : g < 12 ? "нужен старшеклассник"_1251
+                        : g < 16 ? "трудно, нужен студент"_1251
+                                 : "очень трудно, как научный или канцелярский текст"_1251;
   if (g >= 10) {
     std::string why;
-    if (r.wordsPerSentence > 20) why = "длинные предложения";
-    if (r.longShare > 0.2) why += std::string(why.empty() ? "" : " и ") + "длинные слова";
+    if (r.wordsPerSentence > 20) why = "длинные предложения"_1251;
+    if (r.longShare > 0.2) why += std::string(why.empty() ? "" : " и "_1251) + "длинные слова"_1251;
     if (!why.empty()) verdict += ": " + why;
   }
-  return Ru(verdict);
+  return verdict;
 }
 
 }  // namespace
 
 std::uint32_t Syllables(std::string_view word) {
-  return static_cast<std::uint32_t>(std::count_if(word.begin(), word.end(), [](char c) { return IsVowel(static_cast<unsigned char>(c)); }));
+  return static_cast<std::uint32_t>(std::count_if(word.begin(), word.end(), [](char c) { return text::IsVowel(static_cast<unsigned char>(c)); }));
 }
 
 Readability MeasureReadability(const TokenizedText& tokens, const Vocabulary& vocabulary) {

@@ -2,14 +2,16 @@
 
 #include <cstdio>
 
-#include "DosWin.h"
+#include "Cp866.h"
 #include "fragment.h"
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
 
+using namespace text::literals;
+
 void Report::SetHeader(const std::string& input, const std::string& parameters) {
-  lines_[0] = Ru("kx 1.0 - проверка текста на тавтологии и удобочитаемость");
+  lines_[0] = "kx 1.0 - проверка текста на тавтологии и удобочитаемость"_1251;
   lines_[1] = WithoutDetailLabel(ReportSafe(input));
   lines_[2] = WithoutDetailLabel(ReportSafe(parameters));
   lines_[3] = std::string(60, '-');
@@ -26,15 +28,9 @@ void Report::AddDetail(std::string line) {
   lines_.push_back(std::move(line));
 }
 
-std::string Report::Cp866() const {
-  std::string out;
-  for (const std::string& line : lines_) out += WinToDos(line) + "\r\n";
-  return out;
-}
-
 std::string Report::Utf8() const {
   std::string out;
-  for (const std::string& line : lines_) out += Cp1251ToUtf8(line) + "\n";
+  for (const std::string& line : lines_) out += text::Cp1251ToUtf8(line) + "\n";
   return out;
 }
 
@@ -43,7 +39,7 @@ bool Report::WriteCp866(const std::string& path) const {
   if (!file) return false;
   bool written = true;
   for (const std::string& line : lines_) {
-    const std::string bytes = WinToDos(line) + "\r\n";
+    const std::string bytes = text::Recode(line, text::Win1251To866) + "\r\n";
     written = written && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   }
   return std::fclose(file) == 0 && written;

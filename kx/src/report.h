@@ -1,8 +1,10 @@
-// The report: four header lines, then body lines; written as korvax.log in
-// CP866 with CR LF for the shell, or as UTF-8 for a terminal.
+// The report: the four header lines, then body lines; written as the shell's
+// report file (KxContract.h) in CP866 with CR LF, or as UTF-8 for a terminal.
 #pragma once
 #include <string>
 #include <vector>
+
+#include "KxContract.h"
 
 namespace kx {
 
@@ -17,17 +19,15 @@ class Report {
   void AddDetail(std::string line);
 
   const std::vector<std::string>& Lines() const { return lines_; }  // 1251
-  std::string Cp866() const;  // CR LF after every line
-  // Writes Cp866() to a file line by line, without a second copy of a large
-  // report in memory; false when the file cannot be made or written.
+  // Writes the lines in CP866, CR LF after every line, to a file line by line,
+  // without a second copy of a large report in memory; false when the file
+  // cannot be made or written.
   bool WriteCp866(const std::string& path) const;
   std::string Utf8() const;   // LF after every line
 
  private:
-  std::vector<std::string> lines_ = std::vector<std::string>(4);
+  std::vector<std::string> lines_ = std::vector<std::string>(contract::HeaderLines);
 };
-
-constexpr char ReportFile[] = "korvax.log";
 
 // Writes the bytes whole; false when the file cannot be made or written.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);

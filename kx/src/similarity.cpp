@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
@@ -24,10 +26,10 @@ bool Alternate(unsigned char a, unsigned char b) {
 // The longest verbal or nominal prefix that `part` begins with.
 std::size_t PrefixLength(std::string_view part) {
   static const std::string Prefixes[] = {
-      Ru("пере"), Ru("пред"), Ru("пре"), Ru("при"), Ru("про"), Ru("под"), Ru("над"), Ru("раз"),
-      Ru("рас"), Ru("без"), Ru("бес"), Ru("воз"), Ru("вос"), Ru("вз"), Ru("вы"), Ru("за"),
-      Ru("на"), Ru("по"), Ru("от"), Ru("об"), Ru("до"), Ru("из"), Ru("ис"), Ru("со"),
-      Ru("съ"), Ru("из"), Ru("недо"), Ru("не"), Ru("ни"), Ru("у"), Ru("о"), Ru("в"), Ru("с")};
+      "пере"_1251, "пред"_1251, "пре"_1251, "при"_1251, "про"_1251, "под"_1251, "над"_1251, "раз"_1251,
+      "рас"_1251, "без"_1251, "бес"_1251, "воз"_1251, "вос"_1251, "вз"_1251, "вы"_1251, "за"_1251,
+      "на"_1251, "по"_1251, "от"_1251, "об"_1251, "до"_1251, "из"_1251, "ис"_1251, "со"_1251,
+      "съ"_1251, "из"_1251, "недо"_1251, "не"_1251, "ни"_1251, "у"_1251, "о"_1251, "в"_1251, "с"_1251};
   std::size_t best = 0;
   for (const std::string& p : Prefixes)
     if (part.size() >= p.size() && part.substr(0, p.size()) == p) best = std::max(best, p.size());

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Cp1251.h"
+
 // The Russian Snowball algorithm on Windows-1251 bytes. Every step looks for
 // the longest ending of one class at the end of the word, inside a region
 // (RV: after the first vowel; R2: the second syllable break after it), and
@@ -12,45 +14,43 @@
 
 namespace kx {
 
+using namespace text::literals;
+
 namespace {
 
 constexpr unsigned char kFirstLetter = 0xE0;  // а; the small letters run to я, 0xFF
 constexpr std::size_t kLetters = 32;
 constexpr std::size_t kMaxEnding = 6;         // "ившись", "ывшись"
 
-// Letter index (0 = а .. 31 = я) of one Cyrillic small letter written in UTF-8.
-constexpr unsigned Letter(const char8_t* utf8) {
-  const unsigned cp = ((utf8[0] & 0x1Fu) << 6) | (utf8[1] & 0x3Fu);
-  if ((utf8[0] & 0xE0u) != 0xC0u || cp < 0x430 || cp > 0x44F) throw "not a Russian small letter";
-  return cp - 0x430;
+// The byte of a Russian small letter, which the tables are made of.
+constexpr unsigned char Byte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b < kFirstLetter) throw "not a Russian small letter";
+  return b;
 }
 
-constexpr unsigned char Byte(const char8_t* utf8) {
-  return static_cast<unsigned char>(kFirstLetter + Letter(utf8));
-}
-
-constexpr unsigned char kA = Byte(u8"а");
-constexpr unsigned char kYa = Byte(u8"я");
-constexpr unsigned char kI = Byte(u8"и");
-constexpr unsigned char kN = Byte(u8"н");
-constexpr unsigned char kSoftSign = Byte(u8"ь");
+constexpr unsigned char kA = Byte(*"а"_1251);
+constexpr unsigned char kYa = Byte(*"я"_1251);
+constexpr unsigned char kI = Byte(*"и"_1251);
+constexpr unsigned char kN = Byte(*"н"_1251);
+constexpr unsigned char kSoftSign = Byte(*"ь"_1251);
 
 constexpr bool IsLetter(unsigned char c) { return c >= kFirstLetter; }
 
 // а е и о у ы э ю я, as a bit per letter index.
 constexpr std::uint32_t kVowels = []() consteval {
   std::uint32_t bits = 0;
-  for (const char8_t* v = u8"аеиоуыэюя"; *v; v += 2) bits |= 1u << Letter(v);
+  for (const char* v = "аеиоуыэюя"_1251; *v; ++v) bits |= 1u << (Byte(*v) - kFirstLetter);
   return bits;
 }();
 
 constexpr bool IsVowel(unsigned char c) { return (kVowels >> (c - kFirstLetter)) & 1u; }
 
-// One ending as the tables spell it: UTF-8 in the source, so that the tables
-// read as Russian. `afterAorYa` marks the endings that count only after а or я
+// One ending as the tables spell it: Russian in the source, so that the
+// tables read as Russian. `afterAorYa` marks the endings that count only after а or я
 // (which itself stays).
 struct Spelling {
-  const char8_t* text;
+  const char* text;  // 1251
   bool afterAorYa = false;
 };
 
@@ -70,9 +70,9 @@ struct EndingClass {
 
 constexpr Ending Compile(const Spelling& spelling) {
   Ending ending;
-  for (const char8_t* p = spelling.text; *p; p += 2) {
+  for (const char* p = spelling.text; *p; ++p) {
     if (ending.length == kMaxEnding) throw "ending too long";
-    ending.text[ending.length++] = Byte(p);
+    ending.text[ending.length++] = Byte(*p);
   }
   ending.afterAorYa = spelling.afterAorYa;
   return ending;
@@ -98,42 +98,42 @@ consteval EndingClass<N> Compile(const Spelling (&spellings)[N]) {
 }
 
 constexpr Spelling kPerfectiveGerundSpellings[] = {
-    {u8"в", true},  {u8"вши", true},  {u8"вшись", true},
-    {u8"ив"},       {u8"ивши"},       {u8"ившись"},
-    {u8"ыв"},       {u8"ывши"},       {u8"ывшись"},
+    {"в"_1251, true},  {"вши"_1251, true},  {"вшись"_1251, true},
+    {"ив"_1251},       {"ивши"_1251},       {"ившись"_1251},
+    {"ыв"_1251},       {"ывши"_1251},       {"ывшись"_1251},
 };
 constexpr Spelling kAdjectiveSpellings[] = {
-    {u8"ее"},  {u8"ие"},  {u8"ые"},  {u8"ое"},  {u8"ими"}, {u8"ыми"}, {u8"ей"},
-    {u8"ий"},  {u8"ый"},  {u8"ой"},  {u8"ем"},  {u8"им"},  {u8"ым"},  {u8"ом"},
-    {u8"его"}, {u8"ого"}, {u8"ему"}, {u8"ому"}, {u8"их"},  {u8"ых"},  {u8"ую"},
-    {u8"юю"},  {u8"ая"},  {u8"яя"},  {u8"ою"},  {u8"ею"},
+    {"ее"_1251},  {"ие"_1251},  {"ые"_1251},  {"ое"_1251},  {"ими"_1251}, {"ыми"_1251}, {"ей"_1251},
+    {"ий"_1251},  {"ый"_1251},  {"ой"_1251},  {"ем"_1251},  {"им"_1251},  {"ым"_1251},  {"ом"_1251},
+    {"его"_1251}, {"ого"_1251}, {"ему"_1251}, {"ому"_1251}, {"их"_1251},  {"ых"_1251},  {"ую"_1251},
+    {"юю"_1251},  {"ая"_1251},  {"яя"_1251},  {"ою"_1251},  {"ею"_1251},
 };
 constexpr Spelling kParticipleSpellings[] = {
-    {u8"ем", true}, {u8"нн", true}, {u8"вш", true}, {u8"ющ", true}, {u8"щ", true},
-    {u8"ивш"},      {u8"ывш"},      {u8"ующ"},
+    {"ем"_1251, true}, {"нн"_1251, true}, {"вш"_1251, true}, {"ющ"_1251, true}, {"щ"_1251, true},
+    {"ивш"_1251},      {"ывш"_1251},      {"ующ"_1251},
 };
-constexpr Spelling kReflexiveSpellings[] = {{u8"ся"}, {u8"сь"}};
+constexpr Spelling kReflexiveSpellings[] = {{"ся"_1251}, {"сь"_1251}};
 constexpr Spelling kVerbSpellings[] = {
-    {u8"ла", true},  {u8"на", true}, {u8"ете", true}, {u8"йте", true}, {u8"ли", true},
-    {u8"й", true},   {u8"л", true},  {u8"ем", true},  {u8"н", true},   {u8"ло", true},
-    {u8"но", true},  {u8"ет", true}, {u8"ют", true},  {u8"ны", true},  {u8"ть", true},
-    {u8"ешь", true}, {u8"нно", true},
-    {u8"ила"}, {u8"ыла"}, {u8"ена"}, {u8"ейте"}, {u8"уйте"}, {u8"ите"}, {u8"или"},
-    {u8"ыли"}, {u8"ей"},  {u8"уй"},  {u8"ил"},   {u8"ыл"},   {u8"им"},  {u8"ым"},
-    {u8"ен"},  {u8"ило"}, {u8"ыло"}, {u8"ено"},  {u8"ят"},   {u8"ует"}, {u8"уют"},
-    {u8"ит"},  {u8"ыт"},  {u8"ены"}, {u8"ить"},  {u8"ыть"},  {u8"ишь"}, {u8"ую"},
-    {u8"ю"},
+    {"ла"_1251, true},  {"на"_1251, true}, {"ете"_1251, true}, {"йте"_1251, true}, {"ли"_1251, true},
+    {"й"_1251, true},   {"л"_1251, true},  {"ем"_1251, true},  {"н"_1251, true},   {"ло"_1251, true},
+    {"но"_1251, true},  {"ет"_1251, true}, {"ют"_1251, true},  {"ны"_1251, true},  {"ть"_1251, true},
+    {"ешь"_1251, true}, {"нно"_1251, true},
+    {"ила"_1251}, {"ыла"_1251}, {"ена"_1251}, {"ейте"_1251}, {"уйте"_1251}, {"ите"_1251}, {"или"_1251},
+    {"ыли"_1251}, {"ей"_1251},  {"уй"_1251},  {"ил"_1251},   {"ыл"_1251},   {"им"_1251},  {"ым"_1251},
+    {"ен"_1251},  {"ило"_1251}, {"ыло"_1251}, {"ено"_1251},  {"ят"_1251},   {"ует"_1251}, {"уют"_1251},
+    {"ит"_1251},  {"ыт"_1251},  {"ены"_1251}, {"ить"_1251},  {"ыть"_1251},  {"ишь"_1251}, {"ую"_1251},
+    {"ю"_1251},
 };
 constexpr Spelling kNounSpellings[] = {
-    {u8"а"},   {u8"ев"},  {u8"ов"},  {u8"ие"},  {u8"ье"},   {u8"е"},   {u8"иями"},
-    {u8"ями"}, {u8"ами"}, {u8"еи"},  {u8"ии"},  {u8"и"},    {u8"ией"}, {u8"ей"},
-    {u8"ой"},  {u8"ий"},  {u8"й"},   {u8"иям"}, {u8"ям"},   {u8"ием"}, {u8"ем"},
-    {u8"ам"},  {u8"ом"},  {u8"о"},   {u8"у"},   {u8"ах"},   {u8"иях"}, {u8"ях"},
-    {u8"ы"},   {u8"ь"},   {u8"ию"},  {u8"ью"},  {u8"ю"},    {u8"ия"},  {u8"ья"},
-    {u8"я"},
+    {"а"_1251},   {"ев"_1251},  {"ов"_1251},  {"ие"_1251},  {"ье"_1251},   {"е"_1251},   {"иями"_1251},
+    {"ями"_1251}, {"ами"_1251}, {"еи"_1251},  {"ии"_1251},  {"и"_1251},    {"ией"_1251}, {"ей"_1251},
+    {"ой"_1251},  {"ий"_1251},  {"й"_1251},   {"иям"_1251}, {"ям"_1251},   {"ием"_1251}, {"ем"_1251},
+    {"ам"_1251},  {"ом"_1251},  {"о"_1251},   {"у"_1251},   {"ах"_1251},   {"иях"_1251}, {"ях"_1251},
+    {"ы"_1251},   {"ь"_1251},   {"ию"_1251},  {"ью"_1251},  {"ю"_1251},    {"ия"_1251},  {"ья"_1251},
+    {"я"_1251},
 };
-constexpr Spelling kSuperlativeSpellings[] = {{u8"ейш"}, {u8"ейше"}};
-constexpr Spelling kDerivationalSpellings[] = {{u8"ост"}, {u8"ость"}};
+constexpr Spelling kSuperlativeSpellings[] = {{"ейш"_1251}, {"ейше"_1251}};
+constexpr Spelling kDerivationalSpellings[] = {{"ост"_1251}, {"ость"_1251}};
 
 constexpr auto kPerfectiveGerund = Compile(kPerfectiveGerundSpellings);
 constexpr auto kAdjective = Compile(kAdjectiveSpellings);

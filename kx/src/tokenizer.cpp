@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "text_letters.h"
+#include "Letters.h"
 
 namespace kx {
 namespace {

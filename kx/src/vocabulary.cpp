@@ -4,17 +4,19 @@
 
 #include "interner.h"
 #include "stemmer.h"
-#include "text1251.h"
+#include "Cp1251.h"
 #include "word_lists.h"
 
 namespace kx {
+
+using namespace text::literals;
 
 namespace {
 
 // A particle glued on with a hyphen («видел-с», «кто-то», «скажи-ка») does
 // not change the word: this is the part before it.
 std::string_view WithoutParticle(std::string_view word) {
-  static const std::string Particles[] = {Ru("то"), Ru("либо"), Ru("нибудь"), Ru("таки"), Ru("ка"), Ru("с"), Ru("де")};
+  static const std::string Particles[] = {"то"_1251, "либо"_1251, "нибудь"_1251, "таки"_1251, "ка"_1251, "с"_1251, "де"_1251};
   const std::size_t hyphen = word.rfind('-');
   if (hyphen != std::string_view::npos && hyphen > 0)
     for (const std::string& particle : Particles)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace kx {
 
@@ -28,7 +28,7 @@ std::vector<std::string> ParseList(std::string_view utf8, std::size_t limit) {
   while (pos < utf8.size() && words.size() < limit) {
     std::size_t end = utf8.find('\n', pos);
     if (end == std::string_view::npos) end = utf8.size();
-    std::string word = Utf8To1251(utf8.substr(pos, end - pos));
+    std::string word = text::Utf8To1251(utf8.substr(pos, end - pos));
     pos = end + 1;
     if (!word.empty() && word.back() == '\r') word.pop_back();
     if (word.empty() || word[0] == '#') continue;
@@ -52,7 +52,7 @@ std::vector<SetPhrase> ParsePhrases(std::string_view utf8) {
   while (pos < utf8.size()) {
     std::size_t end = utf8.find('\n', pos);
     if (end == std::string_view::npos) end = utf8.size();
-    std::string line = Utf8To1251(utf8.substr(pos, end - pos));
+    std::string line = text::Utf8To1251(utf8.substr(pos, end - pos));
     pos = end + 1;
     line = line.substr(0, line.find('#'));
     std::replace(line.begin(), line.end(), '\xB8', '\xE5');

@@ -1,24 +1,26 @@
 #include "CheckCommand.h"
 
+#include "Cp1251.h"
 #include "DosWin.h"
+
+using namespace text::literals;
+
+namespace korvax {
 
 namespace {
 
-constexpr std::size_t HeaderLines = 4;
 constexpr char EndOfFileMark = '\x1A';
-constexpr std::string_view DetailMark = " dist = ";
 
-// The labels of a detail line and their Russian (1251 bytes), in the order
-// they are put in: " Расст. = ", " Стр. ", " Похож. = ", " Плох. = ".
+// The labels of a detail line and their Russian, in the order they are put in.
 struct Label {
   std::string_view english;
   std::string_view russian;
 };
 constexpr Label Labels[] = {
-    {DetailMark, " \xD0\xE0\xF1\xF1\xF2. = "},
-    {" line ", " \xD1\xF2\xF0. "},
-    {" sim = ", " \xCF\xEE\xF5\xEE\xE6. = "},
-    {" badness = ", " \xCF\xEB\xEE\xF5. = "},
+    {contract::DistLabel, " Расст. = "_1251},
+    {contract::LineLabel, " Стр. "_1251},
+    {contract::SimLabel, " Похож. = "_1251},
+    {contract::BadnessLabel, " Плох. = "_1251},
 };
 
 // Splits the report into its lines: a line ends at LF, and the DOS end of
@@ -47,7 +49,7 @@ class LineReader {
 
 std::string BuildCommandLine(const CheckOptions& options) {
   std::string line = "KX ";
-  line += InputFileName;
+  line += contract::InputFile;
   line += " -l" + options.context;
   line += " -s" + options.porog;
   line += " -c" + options.freq;
@@ -71,15 +73,17 @@ std::string TranslateDetailLine(std::string_view line) {
 
 std::vector<std::string> ReportLines(std::string_view report, bool detailed) {
   LineReader reader(report);
-  for (std::size_t i = 0; i < HeaderLines && !reader.AtEnd(); ++i) reader.Next();
+  for (std::size_t i = 0; i < contract::HeaderLines && !reader.AtEnd(); ++i) reader.Next();
   std::vector<std::string> lines;
   while (!reader.AtEnd()) {
     // A carriage return is never part of a line, wherever it stands; CR is
     // ASCII, so it is the same byte before and after the conversion.
     std::string line = DosToWin(reader.Next());
     std::erase(line, '\r');
-    if (line.find(DetailMark) == std::string::npos) lines.push_back(std::move(line));
+    if (line.find(contract::DistLabel) == std::string::npos) lines.push_back(std::move(line));
     else if (detailed) lines.push_back(TranslateDetailLine(line));
   }
   return lines;
 }
+
+}  // namespace korvax

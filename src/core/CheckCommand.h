@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "KxContract.h"
+
+namespace korvax {
+
 // What ExecAndWait returns when the checker could not be started.
-constexpr std::uint32_t ExecFailed = 614600;
+using contract::ExecFailed;
 // The longest command line the launcher takes, without the terminating zero.
 constexpr std::size_t MaxCommandLine = 512;
-
-constexpr char InputFileName[] = "KX32_Rep.doc";
-constexpr char ReportFileName[] = "korvax.log";
 
 // The parameter boxes' texts and three option boxes, as they stand.
 struct CheckOptions {
@@ -38,3 +39,5 @@ std::vector<std::string> ReportLines(std::string_view report, bool detailed);
 // A detail line with the first occurrence of each of its four labels put
 // into Russian.
 std::string TranslateDetailLine(std::string_view line);
+
+}  // namespace korvax

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace korvax {
+
 // The executable's full path up to and including its last backslash,
 // followed by "KorvaxGUI.ini".
 std::u16string SettingsPathBeside(std::u16string_view executablePath);
+
+}  // namespace korvax

@@ -4,6 +4,11 @@
 
 #include "Charts.h"
 
+using korvax::BuildCommandLine;
+using korvax::CheckOptions;
+using korvax::ReportLines;
+using korvax::TranslateDetailLine;
+
 namespace {
 
 using Lines = std::vector<std::string>;

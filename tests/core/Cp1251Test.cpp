@@ -14,10 +14,10 @@ TEST(Cp1251, EveryByteToUtf16AndBack) {
     all.push_back(static_cast<char>(b));
     expected.push_back(static_cast<char16_t>(b < 0x80 ? b : upper[b - 0x80]));
   }
-  std::u16string wide = Utf16From1251(all);
+  std::u16string wide = text::Utf16From1251(all);
   ASSERT_EQ(wide.size(), 256u);
   for (int b = 0; b < 256; ++b) EXPECT_EQ(wide[b], expected[b]) << "byte 0x" << std::hex << b;
-  EXPECT_EQ(Cp1251FromUtf16(wide), all);
+  EXPECT_EQ(text::Cp1251FromUtf16(wide), all);
 }
 
 TEST(Cp1251, CharactersTheCodePageLacks) {
@@ -39,7 +39,7 @@ TEST(Cp1251, CharactersTheCodePageLacks) {
       {"high surrogate at the end", u"a\xD83D", "a?"},
       {"embedded NUL", std::u16string(u"\u0401\0\u0451", 3), std::string("\xA8\0\xB8", 3)},
   };
-  for (const auto& c : cases) EXPECT_EQ(Cp1251FromUtf16(c.wide), c.bytes) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(text::Cp1251FromUtf16(c.wide), c.bytes) << c.name;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "Charts.h"
 
+using korvax::DosToWin;
+using korvax::WinToDos;
+
 namespace {
 
 // The characters that change their byte: the Russian alphabet with Ё and ё,

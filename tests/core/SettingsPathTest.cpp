@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using korvax::SettingsPathBeside;
+
 namespace {
 
 TEST(SettingsPath, BesideTheExecutable) {

@@ -6,7 +6,9 @@
 
 #include "DosWin.h"
 #include "app.h"
-#include "text1251.h"
+#include "Cp1251.h"
+
+using korvax::WinToDos;
 
 namespace kx_test {
 
@@ -15,7 +17,7 @@ inline kx::Outcome CheckText(const std::string& utf8, std::vector<std::string> a
   args.insert(args.begin(), "KX32_Rep.doc");
   kx::Input input;
   input.read = true;
-  input.bytes = WinToDos(kx::Ru(utf8)) + "\r\n";
+  input.bytes = WinToDos(text::Utf8To1251(utf8)) + "\r\n";
   return kx::CheckInput(kx::ParseCommandLine(args), input, {});
 }
 
@@ -23,7 +25,7 @@ inline kx::Outcome CheckText(const std::string& utf8, std::vector<std::string> a
 inline std::vector<std::string> Body(const kx::Outcome& outcome) {
   std::vector<std::string> lines;
   const auto& all = outcome.report.Lines();
-  for (std::size_t i = 4; i < all.size(); ++i) lines.push_back(kx::Cp1251ToUtf8(all[i]));
+  for (std::size_t i = 4; i < all.size(); ++i) lines.push_back(text::Cp1251ToUtf8(all[i]));
   return lines;
 }
 

@@ -12,7 +12,13 @@
 #include "CheckCommand.h"
 #include "DosWin.h"
 #include "app.h"
-#include "text1251.h"
+#include "Cp1251.h"
+
+using korvax::DosToWin;
+using korvax::ReportLines;
+using korvax::WinToDos;
+
+using namespace text::literals;
 
 namespace {
 
@@ -62,12 +68,12 @@ std::vector<std::string> WellFormedLines(const std::string& report) {
     lines.push_back(report.substr(pos, end - pos));
     pos = end + 2;
   }
-  const std::string table = WinToDos(kx::Ru("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя·№"));
+  const std::string table = WinToDos("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя·№"_1251);
   for (const std::string& line : lines)
     for (char c : line) {
       const bool ascii = c >= 0x20 && c < 0x7F;
       if (!ascii && table.find(c) == std::string::npos) {
-        ADD_FAILURE() << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " in: " << kx::Cp1251ToUtf8(DosToWin(line));
+        ADD_FAILURE() << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " in: " << text::Cp1251ToUtf8(DosToWin(line));
         break;
       }
     }
@@ -86,7 +92,7 @@ struct BadInput {
 TEST_F(InFreshFolder, EveryBadInputGivesAClearLineAWellFormedReportAndAnExitCode) {
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 7919) & 0xFF));
-  const std::string text = WinToDos(kx::Ru("Кошка спала, кошка ела.")) + "\r\n";
+  const std::string text = WinToDos("Кошка спала, кошка ела."_1251) + "\r\n";
   const BadInput cases[] = {
       {"no input named", {"-l9", "-a", "-rn"}, nullptr, "", kx::BadCommandLine, "Не указан входной файл"},
       {"missing file", {"KX32_Rep.doc", "-a"}, nullptr, "", kx::InputUnreadable, "Входной файл не найден"},
@@ -108,13 +114,13 @@ TEST_F(InFreshFolder, EveryBadInputGivesAClearLineAWellFormedReportAndAnExitCode
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove("KX32_Rep.doc");
-    fs::remove(ReportFileName);
+    fs::remove(contract::ReportFile);
     if (c.file) Write(c.file, c.bytes);
     EXPECT_EQ(kx::RunChecker(c.args), c.exitCode);
-    const std::vector<std::string> lines = WellFormedLines(Read(ReportFileName));
+    const std::vector<std::string> lines = WellFormedLines(Read(contract::ReportFile));
     ASSERT_GE(lines.size(), 5u);
-    EXPECT_NE(kx::Cp1251ToUtf8(DosToWin(lines[4])).find(c.message), std::string::npos)
-        << kx::Cp1251ToUtf8(DosToWin(lines[4]));
+    EXPECT_NE(text::Cp1251ToUtf8(DosToWin(lines[4])).find(c.message), std::string::npos)
+        << text::Cp1251ToUtf8(DosToWin(lines[4]));
   }
 }
 
@@ -122,11 +128,11 @@ TEST_F(InFreshFolder, EveryBadInputGivesAClearLineAWellFormedReportAndAnExitCode
 // lines dropped or translated.
 TEST_F(InFreshFolder, TheShellShowsASummaryBeforeEachDetailAndNoFalseDetails) {
   Write("KX32_Rep.doc",
-        WinToDos(kx::Ru("Он сказал: «x dist = 1 line 2». Старая лошадь тянула телегу, и лошади было тяжело…\r\n"
-                        "Кошка спала, кошка ела — и снова кошка.\r\n")));
+        WinToDos("Он сказал: «x dist = 1 line 2». Старая лошадь тянула телегу, и лошади было тяжело…\r\n"
+                        "Кошка спала, кошка ела — и снова кошка.\r\n"_1251));
   // -s0: the pairs taken for intended come too, marked in their summary lines.
   ASSERT_EQ(kx::RunChecker({"KX32_Rep.doc", "-l9", "-s0", "-c50", "-a", "-rn"}), kx::Checked);
-  const std::string report = Read(ReportFileName);
+  const std::string report = Read(contract::ReportFile);
   const std::vector<std::string> lines = WellFormedLines(report);
 
   const std::vector<std::string> brief = ReportLines(report, false);
@@ -134,7 +140,7 @@ TEST_F(InFreshFolder, TheShellShowsASummaryBeforeEachDetailAndNoFalseDetails) {
   ASSERT_EQ(full.size(), lines.size() - 4);
   std::size_t details = 0;
   for (std::size_t i = 0; i < full.size(); ++i) {
-    const std::string shown = kx::Cp1251ToUtf8(full[i]);
+    const std::string shown = text::Cp1251ToUtf8(full[i]);
     if (shown.find(" Расст. = ") == std::string::npos) continue;
     ++details;
     // The labels in their order, each translated by the shell.
@@ -142,35 +148,35 @@ TEST_F(InFreshFolder, TheShellShowsASummaryBeforeEachDetailAndNoFalseDetails) {
                       b = shown.find(" Плох. = ");
     EXPECT_TRUE(d < l && l < s && s < b && b != std::string::npos) << shown;
     ASSERT_GT(i, 0u);
-    EXPECT_EQ(kx::Cp1251ToUtf8(full[i - 1]).rfind("Стр. ", 0), 0u) << "no summary before: " << shown;
+    EXPECT_EQ(text::Cp1251ToUtf8(full[i - 1]).rfind("Стр. ", 0), 0u) << "no summary before: " << shown;
   }
   EXPECT_EQ(details, 3u);  // лошадь/лошади, кошка/кошка twice
   EXPECT_EQ(brief.size(), full.size() - details);
   // The text's own " dist = " is quoted in the first fragment, made harmless:
   // had it stayed, the shell would have taken that summary for a detail.
   bool quoted = false;
-  for (const std::string& line : brief) quoted |= kx::Cp1251ToUtf8(line).find("\"x dist= 1 line 2\"") != std::string::npos;
+  for (const std::string& line : brief) quoted |= text::Cp1251ToUtf8(line).find("\"x dist= 1 line 2\"") != std::string::npos;
   EXPECT_TRUE(quoted);
-  EXPECT_EQ(kx::Cp1251ToUtf8(DosToWin(lines[2])).rfind("Параметры: -l9 -s0 -c50 -a -rn", 0), 0u);
+  EXPECT_EQ(text::Cp1251ToUtf8(DosToWin(lines[2])).rfind("Параметры: -l9 -s0 -c50 -a -rn", 0), 0u);
   // «Кошка спала, кошка ела»: parallel clauses, kept by the shell as a summary with its mark.
   bool marked = false;
-  for (const std::string& line : brief) marked |= kx::Cp1251ToUtf8(line).rfind("Стр. 2 (приём): [Кошка] спала, [кошка]", 0) == 0;
+  for (const std::string& line : brief)
+    marked |= text::Cp1251ToUtf8(line).rfind("Стр. 2 (приём): [Кошка] спала, [кошка]", 0) == 0;
   EXPECT_TRUE(marked);
 }
 
 // A very large text is checked in one pass; memory stays a small multiple of it.
 TEST_F(InFreshFolder, AFiftyMegabyteTextIsChecked) {
-  const std::string paragraph = WinToDos(kx::Ru(
-      "Каштанка бегала взад и вперед и не находила хозяина, а между тем становилось темно. "
-      "По обе стороны улицы зажглись фонари, и во всех окнах показались огни.\r\n"));
+  const std::string paragraph = WinToDos("Каштанка бегала взад и вперед и не находила хозяина, а между тем становилось темно. "
+      "По обе стороны улицы зажглись фонари, и во всех окнах показались огни.\r\n"_1251);
   std::string text;
   text.reserve(50u << 20);
   while (text.size() < (50u << 20)) text += paragraph;
   Write("KX32_Rep.doc", text);
   text = {};
   EXPECT_EQ(kx::RunChecker({"KX32_Rep.doc", "-l9", "-s600", "-c50", "-a", "-rn"}), kx::Checked);
-  const std::string report = Read(ReportFileName);
-  EXPECT_NE(report.find(WinToDos(kx::Ru("Удобочитаемость:"))), std::string::npos);
+  const std::string report = Read(contract::ReportFile);
+  EXPECT_NE(report.find(WinToDos("Удобочитаемость:"_1251)), std::string::npos);
 }
 
 TEST_F(InFreshFolder, TheTerminalFormGoesToStandardOutputAndLeavesNoFile) {
@@ -180,7 +186,7 @@ TEST_F(InFreshFolder, TheTerminalFormGoesToStandardOutputAndLeavesNoFile) {
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Стр. 1: [Кошка] спала, потом [кошка] ела."), std::string::npos) << out;
   EXPECT_NE(out.find("кодировка UTF-8"), std::string::npos);
-  EXPECT_FALSE(fs::exists(ReportFileName));
+  EXPECT_FALSE(fs::exists(contract::ReportFile));
 }
 
 }  // namespace

@@ -7,15 +7,18 @@
 #include "DosWin.h"
 #include "decode.h"
 #include "decode_cp866.h"
-#include "text1251.h"
+#include "Cp1251.h"
 #include "tokenizer.h"
+
+using korvax::WinToDos;
+
+using namespace text::literals;
 
 namespace {
 
 using kx::InputEncoding;
-using kx::Ru;
 
-std::string Shown(const std::string& text1251) { return kx::Cp1251ToUtf8(text1251); }
+std::string Shown(const std::string& text1251) { return text::Cp1251ToUtf8(text1251); }
 
 // The text as the shell writes it for the checker, decoded back.
 std::string ThroughShell(const std::string& text1251) {
@@ -33,7 +36,7 @@ struct Punctuated {
 class ShellArtefacts : public ::testing::TestWithParam<Punctuated> {};
 
 TEST_P(ShellArtefacts, ComeBackAsTheirPunctuation) {
-  const std::string original = Ru(GetParam().text);
+  const std::string original = text::Utf8To1251(GetParam().text);
   EXPECT_EQ(Shown(ThroughShell(original)), Shown(original)) << GetParam().why;
 }
 
@@ -78,12 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
 class GenuineCp866 : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GenuineCp866, StaysAsWritten) {
-  const std::string original = Ru(GetParam());
+  const std::string original = text::Utf8To1251(GetParam());
   const std::string dos = WinToDos(original);
   EXPECT_EQ(Shown(kx::DecodeInput(dos, InputEncoding::Cp866)), Shown(original));
   // The same words also in a text that shows the shell's traces (a », a
   // dash between spaces), where the repair is at work.
-  const std::string traced = Ru("«Дело» \xe2\x80\x94 ") + original;
+  const std::string traced = "«Дело» \xe2\x80\x94 "_1251 + original;
   EXPECT_EQ(Shown(ThroughShell(traced)), Shown(traced));
 }
 
@@ -102,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The decision is the text's: with no trace of the shell anywhere, a
 // no-break space after a full stop stays the letter а it reads as.
 TEST(DecodeCp866, NoTraceNoRepair) {
-  const std::string dos = WinToDos(Ru("и т.\xc2\xa0д."));
+  const std::string dos = WinToDos("и т.\xc2\xa0д."_1251);
   EXPECT_FALSE(kx::ShowsShellConversion(dos));
   EXPECT_EQ(Shown(kx::DecodeInput(dos, InputEncoding::Cp866)), "и т.ад.");
 }
@@ -110,13 +113,13 @@ TEST(DecodeCp866, NoTraceNoRepair) {
 // A DOS file with line drawing or the CP866 no-break space cannot come from
 // the shell: read as plain CP866, its pseudo-graphics as ASCII.
 TEST(DecodeCp866, LineDrawingProvesAGenuineText) {
-  const std::string dos = "\xC9\xCD\xBB\r\n\xBA" + WinToDos(Ru("Лев")) + "\xBA\r\n\xC8\xCD\xBC\xFF" + WinToDos(Ru("лт"));
+  const std::string dos = "\xC9\xCD\xBB\r\n\xBA" + WinToDos("Лев"_1251) + "\xBA\r\n\xC8\xCD\xBC\xFF" + WinToDos("лт"_1251);
   EXPECT_FALSE(kx::ShowsShellConversion(dos));
-  EXPECT_EQ(Shown(kx::DecodeInput(dos, InputEncoding::Cp866)), Shown("+=+\r\n|" + Ru("Лев") + "|\r\n+=+\xA0" + Ru("лт")));
+  EXPECT_EQ(Shown(kx::DecodeInput(dos, InputEncoding::Cp866)), Shown("+=+\r\n|" + std::string("Лев"_1251) + "|\r\n+=+\xA0" + "лт"_1251));
 }
 
 TEST(DecodeCp866, KeepsEveryLineEndAsItCame) {
-  const std::string text = Ru("«Раз»\r\nдва \xe2\x80\x94 три\rчетыре\xe2\x80\xa6\n\nпять\r\n");
+  const std::string text = "«Раз»\r\nдва \xe2\x80\x94 три\rчетыре\xe2\x80\xa6\n\nпять\r\n"_1251;
   const std::string decoded = ThroughShell(text);
   EXPECT_EQ(Shown(decoded), Shown(text));
   EXPECT_EQ(kx::Tokenize(decoded).lines, 5u);
@@ -125,7 +128,7 @@ TEST(DecodeCp866, KeepsEveryLineEndAsItCame) {
 // Read with no repair, the shell's punctuation makes false words: the repair
 // is what takes them away.
 TEST(DecodeCp866, PlainTableShowsTheArtefacts) {
-  const std::string original = Ru("«Каштанка» \xe2\x80\x94 собака.");
+  const std::string original = "«Каштанка» \xe2\x80\x94 собака."_1251;
   EXPECT_EQ(Shown(kx::DecodeCp866Plain(WinToDos(original))), "лКаштанка+ Ч собака.");
 }
 
@@ -150,12 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Guess{"UTF-8", kProse, InputEncoding::Utf8},
                       Guess{"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + kProse, InputEncoding::Utf8},
                       Guess{"UTF-8 with one stray byte", kProse + kProse + kProse + "\xFF", InputEncoding::Utf8},
-                      Guess{"Windows-1251", Ru(kProse), InputEncoding::Cp1251},
-                      Guess{"CP866", WinToDos(Ru(kProse)), InputEncoding::Cp866},
-                      Guess{"the shell's CP866", WinToDos(Ru("«" + kProse + "» \xe2\x80\x94 да\xe2\x80\xa6")),
+                      Guess{"Windows-1251", text::Utf8To1251(kProse), InputEncoding::Cp1251},
+                      Guess{"CP866", WinToDos(text::Utf8To1251(kProse)), InputEncoding::Cp866},
+                      Guess{"the shell's CP866", WinToDos(text::Utf8To1251("«" + kProse + "» \xe2\x80\x94 да\xe2\x80\xa6")),
                             InputEncoding::Cp866},
-                      Guess{"a short 1251 word", Ru("Привет"), InputEncoding::Cp1251},
-                      Guess{"a short CP866 word", WinToDos(Ru("Привет")), InputEncoding::Cp866}));
+                      Guess{"a short 1251 word", "Привет"_1251, InputEncoding::Cp1251},
+                      Guess{"a short CP866 word", WinToDos("Привет"_1251), InputEncoding::Cp866}));
 
 struct Utf8Case {
   const char* why;
@@ -186,26 +189,26 @@ INSTANTIATE_TEST_SUITE_P(
 // settles "в\xA0гимназии" there, and without a list the glued word stays.
 std::uint32_t TinyLanguage(std::string_view folded) {
   for (const char* w : {"гимназии", "в", "и", "он", "учился"})
-    if (folded == Ru(w)) return 100;
+    if (folded == text::Utf8To1251(w)) return 100;
   return 0;
 }
 
 TEST(DecodeInput, AWordListSettlesWhatAShortTextCannot) {
-  const std::string text = Ru("Он,\xc2\xa0\xe2\x80\x93 и\xc2\xa0он,\xc2\xa0\xe2\x80\x93 учился в\xc2\xa0гимназии.");
+  const std::string text = "Он,\xc2\xa0\xe2\x80\x93 и\xc2\xa0он,\xc2\xa0\xe2\x80\x93 учился в\xc2\xa0гимназии."_1251;
   const std::string shell = WinToDos(text);
   EXPECT_EQ(Shown(kx::DecodeInput(shell, InputEncoding::Cp866, nullptr, TinyLanguage)), Shown(text));
   EXPECT_EQ(Shown(kx::DecodeInput(shell, InputEncoding::Cp866, nullptr, nullptr)),
-            Shown(Ru("Он,\xc2\xa0\xe2\x80\x93 и\xc2\xa0он,\xc2\xa0\xe2\x80\x93 учился вагимназии.")));
+            Shown("Он,\xc2\xa0\xe2\x80\x93 и\xc2\xa0он,\xc2\xa0\xe2\x80\x93 учился вагимназии."_1251));
 }
 
 TEST(DecodeInput, TheShippedListKnowsRussianForms) {
-  EXPECT_GT(kx::ShippedWordFrequency(Ru("и")), kx::ShippedWordFrequency(Ru("школе")));
-  EXPECT_GT(kx::ShippedWordFrequency(Ru("школе")), 0u);
-  EXPECT_EQ(kx::ShippedWordFrequency(Ru("вашколе")), 0u);
+  EXPECT_GT(kx::ShippedWordFrequency("и"_1251), kx::ShippedWordFrequency("школе"_1251));
+  EXPECT_GT(kx::ShippedWordFrequency("школе"_1251), 0u);
+  EXPECT_EQ(kx::ShippedWordFrequency("вашколе"_1251), 0u);
 }
 
 TEST(DecodeInput, Cp1251IsTakenAsItIs) {
-  const std::string text = Ru("«Да» \xe2\x80\x94 нет\xe2\x80\xa6\r\n");
+  const std::string text = "«Да» \xe2\x80\x94 нет\xe2\x80\xa6\r\n"_1251;
   EXPECT_EQ(kx::DecodeInput(text, InputEncoding::Cp1251), text);
 }
 

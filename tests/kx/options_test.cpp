@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "text1251.h"
+#include "Cp1251.h"
 
 namespace {
 
@@ -57,10 +57,10 @@ TEST(CommandLine, EachValueIsTakenOrReplacedWithASayingWhy) {
     EXPECT_EQ(p.options.frequent, c.frequent);
     EXPECT_EQ(p.fatal, c.fatal);
     if (std::string(c.message).empty()) {
-      EXPECT_TRUE(p.messages.empty()) << kx::Cp1251ToUtf8(p.messages.empty() ? "" : p.messages[0]);
+      EXPECT_TRUE(p.messages.empty()) << text::Cp1251ToUtf8(p.messages.empty() ? "" : p.messages[0]);
     } else {
       ASSERT_EQ(p.messages.size(), 1u);
-      EXPECT_NE(kx::Cp1251ToUtf8(p.messages[0]).find(c.message), std::string::npos) << kx::Cp1251ToUtf8(p.messages[0]);
+      EXPECT_NE(text::Cp1251ToUtf8(p.messages[0]).find(c.message), std::string::npos) << text::Cp1251ToUtf8(p.messages[0]);
     }
   }
 }

@@ -7,6 +7,8 @@
 #include "check_fixture.h"
 #include "similarity.h"
 
+using namespace text::literals;
+
 namespace {
 
 using kx_test::CheckText;
@@ -149,7 +151,7 @@ TEST(Pairs, RootSimilarityWantsARootNotAPrefix) {
       {"при", "прим", false},      {"челове", "человеч", true},
   };
   for (const RootCase& c : cases)
-    EXPECT_EQ(kx::RootSimilarity(kx::Ru(c.a), kx::Ru(c.b)) > 0, c.alike) << c.a << "/" << c.b;
+    EXPECT_EQ(kx::RootSimilarity(text::Utf8To1251(c.a), text::Utf8To1251(c.b)) > 0, c.alike) << c.a << "/" << c.b;
 }
 
 }  // namespace
@@ -159,14 +161,14 @@ namespace {
 // A stem written both ways: the person at the console decides whether the
 // capitalised one is a name; without anyone to ask it is one.
 TEST(Pairs, AQuestionDecidesAWordWrittenBothWays) {
-  const std::string text = kx::Ru("Он ждал, что Вера придет, и вера его крепла.") + "\r\n";
+  const std::string text = std::string("Он ждал, что Вера придет, и вера его крепла."_1251) + "\r\n";
   kx::Input input;
   input.read = true;
   input.bytes = text;
   std::vector<std::string> asked;
   const auto answer = [&](bool reply) {
     return [&asked, reply](const std::string& question, bool fallback) {
-      asked.push_back(kx::Cp1251ToUtf8(question));
+      asked.push_back(text::Cp1251ToUtf8(question));
       EXPECT_TRUE(fallback);
       return reply;
     };

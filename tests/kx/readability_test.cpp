@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "text1251.h"
+#include "Cp1251.h"
 #include "tokenizer.h"
 #include "vocabulary.h"
+
+using namespace text::literals;
 
 namespace {
 
@@ -17,7 +19,7 @@ kx::Readability Measure(const std::string& text) {
 // и-нте-ре-сну-ю кни-гу), 36 letters, one word of four syllables or more.
 // The figures below were worked out by hand from those counts.
 TEST(Readability, FixtureWorkedOutByHand) {
-  const std::string text = kx::Ru("Мама мыла раму. Папа читал интересную книгу!\r\n");
+  const std::string text = "Мама мыла раму. Папа читал интересную книгу!\r\n"_1251;
   const kx::Readability r = Measure(text);
   EXPECT_EQ(r.sentences, 2u);
   EXPECT_EQ(r.words, 7u);
@@ -32,23 +34,23 @@ TEST(Readability, FixtureWorkedOutByHand) {
   EXPECT_NEAR(r.smog, 6.302, 1e-3);           // 1.1 * sqrt(32.3) + 0.05
   EXPECT_NEAR(r.ari, 2.136, 1e-3);            // 32.194 + 0.982 - 31.04
   EXPECT_NEAR(r.meanGrade, 3.238, 1e-3);
-  EXPECT_EQ(kx::Cp1251ToUtf8(r.verdict), "читается очень легко, по силам младшему школьнику");
+  EXPECT_EQ(text::Cp1251ToUtf8(r.verdict), "читается очень легко, по силам младшему школьнику");
 }
 
 TEST(Readability, SyllablesAreVowelsInEitherCaseAndScript) {
-  EXPECT_EQ(kx::Syllables(kx::Ru("ЁЖИК")), 2u);
-  EXPECT_EQ(kx::Syllables(kx::Ru("в")), 0u);
-  EXPECT_EQ(kx::Syllables(kx::Ru("Hello")), 2u);
-  EXPECT_EQ(kx::Syllables(kx::Ru("северо-запад")), 5u);
+  EXPECT_EQ(kx::Syllables("ЁЖИК"_1251), 2u);
+  EXPECT_EQ(kx::Syllables("в"_1251), 0u);
+  EXPECT_EQ(kx::Syllables("Hello"_1251), 2u);
+  EXPECT_EQ(kx::Syllables("северо-запад"_1251), 5u);
 }
 
 TEST(Readability, LongSentencesAndWordsMakeAHardVerdict) {
   std::string sentence;
   for (int i = 0; i < 30; ++i) sentence += "многочисленные непредвиденные обстоятельства ";
-  const std::string text = kx::Ru(sentence + ".");
+  const std::string text = text::Utf8To1251(sentence + ".");
   const kx::Readability r = Measure(text);
   EXPECT_GT(r.meanGrade, 16);
-  EXPECT_EQ(kx::Cp1251ToUtf8(r.verdict),
+  EXPECT_EQ(text::Cp1251ToUtf8(r.verdict),
             "очень трудно, как научный или канцелярский текст: длинные предложения и длинные слова");
 }
 

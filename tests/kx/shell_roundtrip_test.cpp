@@ -18,8 +18,9 @@
 #include "decode.h"
 #include "decode_cp866.h"
 #include "decode_utf8.h"
-#include "text1251.h"
 #include "tokenizer.h"
+
+using korvax::WinToDos;
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string ReadFile(const std::string& path) {
 std::u16string Utf16FromUtf8(std::string_view utf8) {
   std::u16string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    long cp = kx::NextUtf8CodePoint(utf8, i);
+    long cp = text::NextUtf8CodePoint(utf8, i);
     if (cp < 0) cp = 0xFFFD;
     if (cp > 0xFFFF) {
       cp -= 0x10000;
@@ -54,7 +55,7 @@ std::string AsShellWritesIt(const std::string& utf8) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
-  return WinToDos(Cp1251FromUtf16(Utf16FromUtf8(crlf))) + "\r\n";
+  return WinToDos(text::Cp1251FromUtf16(Utf16FromUtf8(crlf))) + "\r\n";
 }
 
 // The folded words of each line.
@@ -93,7 +94,7 @@ struct Agreement {
 
 std::string Joined(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
   std::string s;
-  for (std::size_t k = from; k < std::min(to, words.size()); ++k) s += kx::Cp1251ToUtf8(words[k]) + " ";
+  for (std::size_t k = from; k < std::min(to, words.size()); ++k) s += text::Cp1251ToUtf8(words[k]) + " ";
   return s;
 }
 

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "text1251.h"
+#include "Cp1251.h"
 #include "tokenizer.h"
+
+using namespace text::literals;
 
 namespace {
 
-using kx::Ru;
 
 // The words of a text folded, each with a "^" when it opens a sentence.
 std::string Words(const std::string& utf8) {
-  const std::string text = Ru(utf8);
+  const std::string text = text::Utf8To1251(utf8);
   const kx::TokenizedText t = kx::Tokenize(text);
   std::string out;
   for (const kx::Word& w : t.words) {
@@ -22,7 +23,7 @@ std::string Words(const std::string& utf8) {
     kx::FoldWord(std::string_view(text).substr(w.begin, w.length), folded);
     if (!out.empty()) out += ' ';
     if (w.sentenceStart) out += '^';
-    out += kx::Cp1251ToUtf8(folded);
+    out += text::Cp1251ToUtf8(folded);
   }
   return out;
 }
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"punctuation is not a word", "«…» — – ! ? ; : ( ) \" ' *", ""}));
 
 TEST(Tokenize, FillsEveryFieldOfAWord) {
-  const std::string text = Ru("Он сказал:\r\n«ООН и Я», а Hello-мир — нет.");
+  const std::string text = "Он сказал:\r\n«ООН и Я», а Hello-мир — нет."_1251;
   const kx::TokenizedText t = kx::Tokenize(text);
   ASSERT_EQ(t.words.size(), 8u);
   struct Expected {
@@ -68,7 +69,7 @@ TEST(Tokenize, FillsEveryFieldOfAWord) {
     const kx::Word& w = t.words[k];
     const Expected& e = expected[k];
     SCOPED_TRACE(e.word);
-    EXPECT_EQ(kx::Cp1251ToUtf8(text.substr(w.begin, w.length)), e.word);
+    EXPECT_EQ(text::Cp1251ToUtf8(text.substr(w.begin, w.length)), e.word);
     EXPECT_EQ(w.line, e.line);
     EXPECT_EQ(w.sentence, e.sentence);
     EXPECT_EQ(w.sentenceStart, e.start);
@@ -115,7 +116,7 @@ class Sentences : public ::testing::TestWithParam<SentenceCase> {};
 
 TEST_P(Sentences, EndWhereAReaderSeesAnEnd) {
   EXPECT_EQ(Words(GetParam().text), GetParam().words) << GetParam().why;
-  EXPECT_EQ(kx::Tokenize(Ru(GetParam().text)).sentences, GetParam().sentences) << GetParam().why;
+  EXPECT_EQ(kx::Tokenize(text::Utf8To1251(GetParam().text)).sentences, GetParam().sentences) << GetParam().why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FoldWord, AppendsTheMatchedForm) {
   std::string out = "x";
-  kx::FoldWord(Ru("ЁЖИК-Всё"), out);
+  kx::FoldWord("ЁЖИК-Всё"_1251, out);
   kx::FoldWord("Hello", out);
-  EXPECT_EQ(kx::Cp1251ToUtf8(out), "xежик-всеhello");
+  EXPECT_EQ(text::Cp1251ToUtf8(out), "xежик-всеhello");
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
-#include "text1251.h"
-
 #include "Cp1251.h"
-#include "decode_utf8.h"
 
-namespace kx {
+namespace text {
 
 namespace {
 
@@ -22,6 +19,26 @@ void AppendUtf8(char16_t u, std::string& out) {
 
 }  // namespace
 
+std::u16string Utf16From1251(std::string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (char c : s) out.push_back(Utf16Of1251(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Cp1251FromUtf16(std::u16string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char16_t u = s[i];
+    // A surrogate pair is one character that 1251 lacks: one '?', not two.
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
+    const int b = Byte1251Of(u);
+    out.push_back(b < 0 ? '?' : static_cast<char>(b));
+  }
+  return out;
+}
+
 std::string Utf8To1251(std::string_view utf8) {
   std::u16string wide;
   wide.reserve(utf8.size());
@@ -32,11 +49,11 @@ std::string Utf8To1251(std::string_view utf8) {
   return Cp1251FromUtf16(wide);
 }
 
-std::string Cp1251ToUtf8(std::string_view text) {
+std::string Cp1251ToUtf8(std::string_view s) {
   std::string out;
-  out.reserve(text.size() * 2);
-  for (char16_t u : Utf16From1251(text)) AppendUtf8(u, out);
+  out.reserve(s.size() * 2);
+  for (char16_t u : Utf16From1251(s)) AppendUtf8(u, out);
   return out;
 }
 
-}  // namespace kx
+}  // namespace text
