@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, once, what building and testing Korvax GUI needs on Debian 12:
 # the MinGW-w64 cross compiler, Wine with 32-bit support, Xvfb and input tools,
-# fonts, the Russian locale and the libraries the checker's benchmark and fuzzer use.
+# fonts, the Russian locale, the libraries the checker's benchmark and fuzzer use,
+# and hunspell-ru, whose dictionary is compiled into the checker.
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -18,7 +19,7 @@ PKGS=(cmake ninja-build g++ make pkg-config git python3
       wine wine32:i386 wine64
       xvfb xdotool xclip xsel x11-utils imagemagick
       fonts-wine fonts-liberation locales
-      googletest libstemmer-dev clang libclang-rt-14-dev
+      googletest libstemmer-dev clang libclang-rt-14-dev hunspell-ru
       nsis zip unzip)
 
 missing=()

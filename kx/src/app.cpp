@@ -159,9 +159,10 @@ void AddReadability(Report& report, const Readability& r) {
 }
 
 void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& text, const TokenizedText& tokens,
-                const Asker& ask) {
+                const Asker& ask, const Morphology& morphology) {
   const Options& o = c.options;
-  const Vocabulary v = BuildVocabulary(text, tokens.words, o.frequent);
+  if (!morphology.Loaded()) out.report.Add(morphology.Problem());
+  const Vocabulary v = BuildVocabulary(text, tokens.words, o.frequent, morphology);
   const std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
   const std::vector<bool> checked = CheckedWords(text, tokens.words, v, names);
   const std::vector<Pair> pairs = FindPairs(text, tokens.words, v, checked, {o.context, o.threshold});
@@ -210,7 +211,7 @@ Input ReadInput(const std::string& path) {
   return input;
 }
 
-Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask) {
+Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, const Morphology& morphology) {
   Outcome out;
   std::string encoding;
   const std::size_t size = input.bytes.size();
@@ -233,7 +234,7 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask) {
       out.report.Add("В тексте нет ни одного слова: проверять нечего."_1251);
       out.exitCode = NothingToCheck;
     } else {
-      CheckWords(out, c, text, tokens, ask);
+      CheckWords(out, c, text, tokens, ask, morphology);
     }
   }
   out.report.SetHeader(InputLine(c, input, size, encoding), ParametersLine(c.options));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "morphology.h"
 #include "options.h"
 #include "report.h"
 
@@ -42,7 +43,10 @@ struct Outcome {
 // The whole check of an input already read. `ask` is empty when no one can
 // answer; then every question takes its default, as with -a. The input is
 // taken by value: its bytes are let go once decoded, to keep memory down.
-Outcome CheckInput(const ParsedCommandLine& commandLine, Input input, const Asker& ask);
+// A dictionary that did not load is said so in the report, and the check
+// goes on with stems alone.
+Outcome CheckInput(const ParsedCommandLine& commandLine, Input input, const Asker& ask,
+                   const Morphology& morphology = ShippedMorphology());
 
 // The usage text, Russian, 1251.
 std::string HelpText();

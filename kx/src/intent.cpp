@@ -239,7 +239,7 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
     // воплощаюсь. Воплощаюсь, так и...»; across a comma or a dash it was never
     // a candidate); another form across an end mark is a slip («около глаз.
     // Глаза же были»).
-    s.doubling = distance == 1 ? sameForm == (marks > 0) : light;
+    s.doubling = distance == 1 ? sameForm == (marks > 0) : light && sameForm;
     // A third occurrence as close by: «кошка спала, кошка ела, кошка играла».
     for (std::size_t d = 1; d <= distance && !s.doubling; ++d)
       s.doubling = (i >= d && v_.tokenForm[i - d] == v_.tokenForm[i]) ||
@@ -251,7 +251,7 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   s.doubling = s.doubling || (similarity >= SameStemSimilarity && marks == 0 && distance > 2 && distance <= CoordinatedSpan &&
                               Coordinating(form(j - 1)));
   // Two words of one root joined by a conjunction: «старцы и старчество».
-  s.doubling = s.doubling || (distance == 2 && Coordinating(form(i + 1)));
+  s.doubling = s.doubling || (distance == 2 && marks == 0 && Coordinating(form(i + 1)));
 
   s.speech = both(Speech);
   s.emphasis = exclaims > 0 || (flags_[i] & Exclaimed) || (flags_[j] & Exclaimed);
@@ -312,7 +312,9 @@ RepeatVerdict WeighRepeat(const RepeatSigns& s, int badness) {
   int slip = 0;
   if (s.oneClause && s.otherRoot) slip += 100;
   if (s.oneClause && s.otherForm) slip += 50;
-  if (!s.speech && !s.emphasis) slip += 50;
+  // Narration: for one stem only; a weak likeness stays as weak as the
+  // distance makes it.
+  if (!s.speech && !s.emphasis && !s.otherRoot) slip += 50;
 
   RepeatVerdict verdict;
   verdict.intended = figure >= FigureWeight;

@@ -8,15 +8,20 @@ namespace {
 
 bool CapitalisedWord(const Word& w) { return w.capitalised && !w.allCaps; }
 
+// A capital may mark a name only on a word the dictionary does not know as a
+// common word alone: «нажмите кнопку Шрифт» is the word «шрифт».
+bool MayBeName(const Word& w, const Form& f) { return CapitalisedWord(w) && !f.commonWord; }
+
 }  // namespace
 
 NameStems ClassifyStems(const std::vector<Word>& words, const Vocabulary& v) {
   struct Seen { std::uint32_t inside = 0, lower = 0, example = 0; };
   std::vector<Seen> seen(v.stemCount);
   for (std::size_t i = 0; i < words.size(); ++i) {
-    Seen& s = seen[v.forms[v.tokenForm[i]].stem];
+    const Form& f = v.forms[v.tokenForm[i]];
+    Seen& s = seen[f.stem];
     if (!words[i].capitalised) ++s.lower;
-    else if (CapitalisedWord(words[i]) && !words[i].sentenceStart && s.inside++ == 0)
+    else if (MayBeName(words[i], f) && !words[i].sentenceStart && s.inside++ == 0)
       s.example = static_cast<std::uint32_t>(i);
   }
   NameStems result;
@@ -41,8 +46,9 @@ std::vector<bool> NameWords(const std::vector<Word>& words, const Vocabulary& v,
     mixedName[stems.mixed[k]] = k < mixedAreNames.size() ? mixedAreNames[k] : true;
   std::vector<bool> names(words.size(), false);
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (!CapitalisedWord(words[i])) continue;
-    const std::uint32_t stem = v.forms[v.tokenForm[i]].stem;
+    const Form& f = v.forms[v.tokenForm[i]];
+    if (!MayBeName(words[i], f)) continue;
+    const std::uint32_t stem = f.stem;
     names[i] = stems.kind[stem] == StemCase::Name ||
                (stems.kind[stem] == StemCase::Mixed && !words[i].sentenceStart && mixedName[stem]);
   }

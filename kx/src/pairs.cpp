@@ -106,10 +106,15 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
   std::vector<std::uint32_t> live(words.size(), Unchecked);
   for (std::size_t i = 0; i < words.size(); ++i)
     if (checked[i]) live[i] = v.tokenForm[i];
-  struct Quick { std::uint32_t stem, head; bool rootless; };  // rootless: short, or not Cyrillic
+  // rootless: short, or not Cyrillic; families: a bit for each lemma family.
+  struct Quick { std::uint32_t stem, head, families; bool rootless; };
   std::vector<Quick> quick(v.forms.size());
-  for (std::size_t f = 0; f < v.forms.size(); ++f)
-    quick[f] = {v.forms[f].stem, v.forms[f].head, !v.forms[f].cyrillic || v.forms[f].text.size() <= ShortWordLength};
+  for (std::size_t f = 0; f < v.forms.size(); ++f) {
+    const Form& form = v.forms[f];
+    std::uint32_t families = 0;
+    for (std::size_t k = 0; k < form.familyCount; ++k) families |= 1u << (form.families[k] & 31);
+    quick[f] = {form.stem, form.head, families, !form.cyrillic || form.text.size() <= ShortWordLength};
+  }
 
   const RepeatContext surroundings(text, words, v);
   std::vector<Pair> pairs;
@@ -125,7 +130,8 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
       if (fi == Unchecked) continue;
       // Most neighbours share neither form, stem nor first letters: settle
       // those on the compact record alone.
-      if (fi != fj && quick[fi].stem != qj.stem && (quick[fi].head != qj.head || quick[fi].rootless || qj.rootless))
+      if (fi != fj && quick[fi].stem != qj.stem && (quick[fi].families & qj.families) == 0 &&
+          (quick[fi].head != qj.head || quick[fi].rootless || qj.rootless))
         continue;
       const Form& earlier = v.forms[fi];
       const Form& later = v.forms[fj];

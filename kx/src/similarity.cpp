@@ -57,9 +57,39 @@ int Similarity(const Form& a, const Form& b) {
   return a.text == b.text ? SameFormSimilarity : DistinctFormSimilarity(a, b);
 }
 
+namespace {
+
+int SharedFamilies(const Form& a, const Form& b) {
+  int shared = 0;
+  for (std::size_t i = 0; i < a.familyCount; ++i)
+    for (std::size_t k = 0; k < b.familyCount; ++k) shared += a.families[i] == b.families[k];
+  return shared;
+}
+
+}  // namespace
+
 int DistinctFormSimilarity(const Form& a, const Form& b) {
+  const bool known = a.familyCount != 0 && b.familyCount != 0;
+  const int shared = known ? SharedFamilies(a, b) : 0;
+  // Suppletive lemmas are listed one by one, short forms too (шел/идти).
+  if (shared == 1 && (a.suppletive || b.suppletive)) return SameLemmaSimilarity;
   if (a.text.size() <= ShortWordLength || b.text.size() <= ShortWordLength) return 0;
-  if (a.stem == b.stem) return SameStemSimilarity;
+  if (a.stem == b.stem) {
+    // Forms of one lemma, or ones the dictionary does not know, or a verb
+    // and its participle (выбрать/выбранный: the dictionary lists
+    // participles apart, a reader hears one verb). Where it knows both and
+    // gives them no lemma in common otherwise, they are two words of one
+    // root (учить/учиться, банк/банка): the root tier.
+    const bool verbAndParticiple = (a.verb && b.participle) || (a.participle && b.verb);
+    return !known || shared > 0 || verbAndParticiple ? SameStemSimilarity : RootSimilarityHigh;
+  }
+  if (known) {
+    // One lemma in common is the same word, whatever the stemmer says
+    // (кошка/кошек). Two forms that may each be either of two lemmas
+    // (поцелую/поцелуем: поцелуй or поцеловать) make no pair from the
+    // ambiguity alone: only a root joins them.
+    if (shared == 1) return SameLemmaSimilarity;
+  }
   if (!a.cyrillic || !b.cyrillic || a.head != b.head) return 0;
   return RootSimilarity(std::string_view(a.text).substr(0, a.stemLength),
                         std::string_view(b.text).substr(0, b.stemLength));

@@ -8,7 +8,8 @@ namespace kx {
 
 // Tiers of similarity, 0..1000.
 constexpr int SameFormSimilarity = 1000;
-constexpr int SameStemSimilarity = 900;
+constexpr int SameStemSimilarity = 900;   // for forms the dictionary does not know
+constexpr int SameLemmaSimilarity = 900;  // one lemma in the dictionary, whatever the stems
 constexpr int RootSimilarityLow = 500;   // a root match adds up to 300 to this
 constexpr int RootSimilarityHigh = 850;
 // Words this short match only in the same form: "он"/"она", "дом"/"дому".
@@ -20,6 +21,8 @@ constexpr std::size_t ShortWordLength = 3;
 // 0 when they do not.
 int RootSimilarity(std::string_view stemA, std::string_view stemB);
 
+// The same form; one lemma (when the dictionary knows both forms), else the
+// same stem; else a root.
 int Similarity(const Form& a, const Form& b);
 // The same for two forms known to differ (the pair finder compares ids first).
 int DistinctFormSimilarity(const Form& a, const Form& b);

@@ -49,10 +49,47 @@ std::size_t StemLength(const Form& f) {
   return std::min(stem, word.size());
 }
 
+// An adjective's lemma with a participle's suffix: делающий, сделавший,
+// выбранный, забытый, любимый.
+bool ParticipleLemma(std::string_view lemma) {
+  static const std::string Suffixes[] = {"щий"_1251, "вший"_1251, "ший"_1251, "нный"_1251, "тый"_1251, "мый"_1251};
+  for (const std::string& s : Suffixes)
+    if (lemma.size() > s.size() + 2 && lemma.compare(lemma.size() - s.size(), s.size(), s) == 0) return true;
+  return false;
+}
+
+// The form's lemmas into v.lemmas, their families into the form.
+void AddLemmas(Vocabulary& v, Form& f, const Morphology& morphology) {
+  if (!f.cyrillic) return;
+  Lemma found[Morphology::MaxLemmas];
+  const std::size_t n = morphology.Analyse(WithoutParticle(f.text), found);
+  f.lemmaBegin = static_cast<std::uint32_t>(v.lemmas.size());
+  f.lemmaCount = static_cast<std::uint8_t>(n);
+  bool proper = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    v.lemmas.push_back(found[k]);
+    proper = proper || found[k].proper;
+    const bool listed = found[k].family != found[k].id;
+    f.suppletive = f.suppletive || listed;
+    // A bare entry may be a form of a lemma the dictionary does not name
+    // («сожму»): such a form is matched by its stem, as an unknown one.
+    if (found[k].bare) continue;
+    f.verb = f.verb || found[k].partOfSpeech == PartOfSpeech::Verb;
+    f.participle = f.participle || (found[k].partOfSpeech == PartOfSpeech::Adjective &&
+                                    ParticipleLemma(morphology.LemmaText(found[k].id)));
+    const auto end = f.families.begin() + f.familyCount;
+    if (f.familyCount < Form::MaxFamilies && std::find(f.families.begin(), end, found[k].family) == end)
+      f.families[f.familyCount++] = found[k].family;
+  }
+  f.commonWord = n > 0 && !proper;
+}
+
 }  // namespace
 
-Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words, int frequent) {
+Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words, int frequent,
+                           const Morphology& morphology) {
   Vocabulary v;
+  v.morphology = &morphology;
   // Words are looked up as written and folded once per spelling: "Дом",
   // "дом" and "ДОМ" are three spellings of one form.
   Interner spellings, forms, stems;
@@ -82,6 +119,7 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
     f.stemLength = static_cast<std::uint32_t>(StemLength(f));
     f.stem = stems.Intern(std::string_view(f.text).substr(0, f.stemLength));
     f.functionWord = HyphenatedFunctionWord(f.text);
+    AddLemmas(v, f, morphology);
     for (std::size_t k = 0; k < 3 && k < f.text.size(); ++k) f.head |= static_cast<std::uint32_t>(static_cast<unsigned char>(f.text[k])) << (8 * k);
   }
   // A few hundred lookups in the text's forms rather than one search of the

@@ -1,0 +1,270 @@
+#include "morphology.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "morphology_data.h"
+#include "Cp1251.h"
+
+namespace kx {
+
+using namespace text::literals;
+
+namespace data {
+extern const char MorphologyTable[];
+extern const std::size_t MorphologyTableSize;
+}  // namespace data
+
+namespace {
+
+std::uint32_t U32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// A verb's and an adjective's lemma endings.
+constexpr std::string_view VerbEndings[] = {"ть"_1251, "ти"_1251, "чь"_1251, "ться"_1251, "тись"_1251, "чься"_1251};
+constexpr std::string_view AdjectiveEndings[] = {"ый"_1251, "ий"_1251, "ой"_1251};
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+template <std::size_t N>
+bool EndsInAny(std::string_view s, const std::string_view (&ends)[N]) {
+  return std::any_of(std::begin(ends), std::end(ends), [s](std::string_view e) { return EndsWith(s, e); });
+}
+
+// hunspell's condition on the end of the dictionary word: letters, `.` for
+// any, `[...]` and `[^...]` for a set.
+bool ConditionHolds(std::string_view condition, std::string_view word) {
+  struct Token { std::string_view set; bool negated, any; };
+  Token tokens[32];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < condition.size() && n < 32;) {
+    if (condition[i] == '[') {
+      const std::size_t close = condition.find(']', i);
+      if (close == std::string_view::npos) return false;
+      const bool negated = i + 1 < close && condition[i + 1] == '^';
+      const std::size_t from = i + 1 + (negated ? 1 : 0);
+      tokens[n++] = {condition.substr(from, close - from), negated, false};
+      i = close + 1;
+    } else {
+      tokens[n++] = {condition.substr(i, 1), false, condition[i] == '.'};
+      ++i;
+    }
+  }
+  if (n > word.size()) return false;
+  const std::size_t at = word.size() - n;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (tokens[k].any) continue;
+    const bool in = tokens[k].set.find(word[at + k]) != std::string_view::npos;
+    if (in == tokens[k].negated) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Morphology Morphology::FromTable(std::string_view table) {
+  Morphology m;
+  const auto fail = [&m](const char* what) {
+    m = Morphology();
+    m.problem_ = std::string("Словарь словоформ "_1251) + text::Utf8To1251(what) +
+                 ": повторы ищутся только по основам слов."_1251;
+    return m;
+  };
+  if (table.empty()) return fail("не найден");
+  const auto* p = reinterpret_cast<const unsigned char*>(table.data());
+  if (table.size() < morph::HeaderBytes || std::memcmp(p, morph::Magic, sizeof morph::Magic) != 0)
+    return fail("поврежден (это не словарь)");
+  if (U32(p + 8) != morph::FormatVersion) return fail("другой версии");
+  const std::uint32_t records = U32(p + 12), slots = U32(p + 16), textBytes = U32(p + 20);
+  const std::uint32_t ruleCount = U32(p + 24), ruleBytes = U32(p + 28), families = U32(p + 32);
+  const std::uint64_t need = morph::HeaderBytes + std::uint64_t{records} * morph::RecordBytes +
+                             std::uint64_t{slots} * 4 + textBytes + ruleBytes + std::uint64_t{families} * 8;
+  if (need != table.size() || slots == 0 || (slots & (slots - 1)) != 0 || slots < records ||
+      records >= morph::IndexMask)
+    return fail("поврежден (размеры не сходятся)");
+  if (morph::Checksum(table.substr(morph::HeaderBytes)) != U32(p + 36)) return fail("поврежден (контрольная сумма)");
+
+  const unsigned char* at = p + morph::HeaderBytes;
+  m.records_ = at;
+  m.recordCount_ = records;
+  at += std::size_t{records} * morph::RecordBytes;
+  m.slots_ = at;
+  m.slotCount_ = slots;
+  at += std::size_t{slots} * 4;
+  m.text_ = std::string_view(reinterpret_cast<const char*>(at), textBytes);
+  at += textBytes;
+  const unsigned char* rulesEnd = at + ruleBytes;
+  for (std::uint32_t r = 0; r < ruleCount; ++r) {
+    if (rulesEnd - at < 4) return fail("поврежден (правила)");
+    const std::size_t strip = at[1], add = at[2], condition = at[3];
+    if (static_cast<std::size_t>(rulesEnd - at) < 4 + strip + add + condition) return fail("поврежден (правила)");
+    const char* s = reinterpret_cast<const char*>(at + 4);
+    m.rules_.push_back({morph::ClassBit(static_cast<char>(at[0])), {s, strip}, {s + strip, add},
+                        {s + strip + add, condition}});
+    at += 4 + strip + add + condition;
+  }
+  if (at != rulesEnd) return fail("поврежден (правила)");
+  m.families_ = at;
+  m.familyCount_ = families;
+
+  // The rules come sorted by ending, then by what they strip: groups of one
+  // strip, and one range of groups per ending, found by hash.
+  for (std::uint32_t begin = 0; begin < m.rules_.size();) {
+    std::uint32_t end = begin, classes = 0;
+    for (; end < m.rules_.size() && m.rules_[end].add == m.rules_[begin].add && m.rules_[end].strip == m.rules_[begin].strip; ++end)
+      classes |= m.rules_[end].classBit;
+    m.groups_.push_back({m.rules_[begin].strip, classes, begin, end});
+    begin = end;
+  }
+  std::size_t size = 16;
+  while (size < m.groups_.size() * 2) size <<= 1;
+  m.endings_.assign(size, RuleRange{0, 0, 0});
+  for (std::uint32_t begin = 0; begin < m.groups_.size();) {
+    const std::string_view add = m.rules_[m.groups_[begin].begin].add;
+    std::uint32_t end = begin;
+    while (end < m.groups_.size() && m.rules_[m.groups_[end].begin].add == add) ++end;
+    const std::uint32_t h = morph::Hash(add);
+    std::size_t s = h & (size - 1);
+    while (m.endings_[s].end != 0) s = (s + 1) & (size - 1);
+    m.endings_[s] = {h, begin, end};
+    m.longestEnding_ = std::max(m.longestEnding_, add.size());
+    begin = end;
+  }
+  // Classes whose rules change a verb's or an adjective's ending.
+  for (const Rule& r : m.rules_) {
+    if (EndsInAny(r.strip, VerbEndings)) m.verbClasses_ |= r.classBit;
+    if (EndsInAny(r.strip, AdjectiveEndings)) m.adjectiveClasses_ |= r.classBit;
+  }
+  return m;
+}
+
+std::uint32_t Morphology::Flags(std::uint32_t id) const { return U32(records_ + std::size_t{id} * morph::RecordBytes + 4); }
+
+std::string_view Morphology::LemmaText(std::uint32_t id) const {
+  if (id >= recordCount_) return {};
+  const std::uint32_t place = U32(records_ + std::size_t{id} * morph::RecordBytes);
+  const std::size_t offset = place & 0xFFFFFF, length = place >> 24;
+  if (offset + length > text_.size()) return {};
+  return text_.substr(offset, length);
+}
+
+std::uint32_t Morphology::Find(std::string_view folded) const {
+  return FindJoined(folded, morph::HashMore(morph::HashStart, folded), {});
+}
+
+std::uint32_t Morphology::FindJoined(std::string_view stem, std::uint32_t stemHash, std::string_view strip) const {
+  const std::size_t length = stem.size() + strip.size();
+  if (!Loaded() || length == 0) return NotFound;
+  const std::uint32_t hash = morph::HashEnd(morph::HashMore(stemHash, strip)), tag = morph::Tag(hash);
+  const std::uint32_t mask = slotCount_ - 1;
+  for (std::uint32_t s = hash & mask, probes = 0; probes < slotCount_; s = (s + 1) & mask, ++probes) {
+    const std::uint32_t slot = U32(slots_ + std::size_t{s} * 4);
+    if (slot == 0) return NotFound;
+    const std::uint32_t index = slot & morph::IndexMask;
+    if (index == 0 || index > recordCount_) return NotFound;
+    if ((slot >> morph::IndexBits) != tag) continue;
+    const std::string_view text = LemmaText(index - 1);
+    if (text.size() == length && text.compare(0, stem.size(), stem) == 0 && text.substr(stem.size()) == strip)
+      return index - 1;
+  }
+  return NotFound;
+}
+
+std::uint32_t Morphology::Family(std::uint32_t id, bool* listed) const {
+  *listed = false;
+  std::uint32_t lo = 0, hi = familyCount_;
+  while (lo < hi) {
+    const std::uint32_t mid = (lo + hi) / 2;
+    const std::uint32_t member = U32(families_ + std::size_t{mid} * 8);
+    if (member == id) {
+      const std::uint32_t head = U32(families_ + std::size_t{mid} * 8 + 4);
+      *listed = head < recordCount_;
+      return *listed ? head : id;
+    }
+    if (member < id) lo = mid + 1;
+    else hi = mid;
+  }
+  return id;
+}
+
+PartOfSpeech Morphology::Guess(std::uint32_t id) const {
+  const std::uint32_t classes = Flags(id) & morph::ClassBits;
+  const std::string_view text = LemmaText(id);
+  const bool verbEnding = EndsInAny(text, VerbEndings), adjectiveEnding = EndsInAny(text, AdjectiveEndings);
+  if (verbEnding && (classes == 0 || (classes & verbClasses_))) return PartOfSpeech::Verb;
+  if (adjectiveEnding && (classes & adjectiveClasses_)) return PartOfSpeech::Adjective;
+  return classes != 0 ? PartOfSpeech::Noun : PartOfSpeech::Unchanging;
+}
+
+void Morphology::Add(std::uint32_t id, Lemma* out, std::size_t& n) const {
+  for (std::size_t k = 0; k < n; ++k)
+    if (out[k].id == id) return;
+  if (n == MaxLemmas) return;
+  const std::uint32_t flags = Flags(id);
+  bool listed = false;
+  const std::uint32_t family = Family(id, &listed);
+  out[n++] = {id, family, (flags & morph::ProperEntry) != 0, (flags & morph::CommonEntry) != 0,
+              (flags & morph::ClassBits) == 0 && !listed, Guess(id)};
+}
+
+const Morphology::RuleRange* Morphology::Ending(std::string_view add) const {
+  const std::uint32_t h = morph::Hash(add);
+  const std::size_t mask = endings_.size() - 1;
+  for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+    const RuleRange& r = endings_[s];
+    if (r.end == 0) return nullptr;
+    if (r.hash == h && rules_[groups_[r.begin].begin].add == add) return &r;
+  }
+}
+
+std::size_t Morphology::Analyse(std::string_view word, Lemma* out) const {
+  std::size_t n = 0;
+  if (!Loaded() || word.empty() || word.size() > 255) return 0;
+  // The hash state of each beginning of the word, to go on from with what a
+  // rule stripped.
+  std::uint32_t prefix[256];
+  prefix[0] = morph::HashStart;
+  for (std::size_t i = 0; i < word.size(); ++i) prefix[i + 1] = morph::HashMore(prefix[i], word.substr(i, 1));
+  if (const std::uint32_t id = FindJoined(word, prefix[word.size()], {}); id != NotFound) Add(id, out, n);
+  std::string base;
+  for (std::size_t k = 0; k <= longestEnding_ && k < word.size(); ++k) {
+    const RuleRange* range = Ending(word.substr(word.size() - k));
+    if (!range) continue;
+    const std::string_view stem = word.substr(0, word.size() - k);
+    // One dictionary word to look up per group of rules that strip the same
+    // letters; the rules' conditions only when it has one of their classes.
+    for (std::uint32_t g = range->begin; g < range->end; ++g) {
+      const Group& group = groups_[g];
+      const std::uint32_t id = FindJoined(stem, prefix[stem.size()], group.strip);
+      if (id == NotFound) continue;
+      const std::uint32_t flags = Flags(id);
+      if (!(flags & group.classes)) continue;
+      base.assign(stem);
+      base += group.strip;
+      for (std::uint32_t r = group.begin; r < group.end; ++r)
+        if ((flags & rules_[r].classBit) && ConditionHolds(rules_[r].condition, base)) {
+          Add(id, out, n);
+          break;
+        }
+    }
+  }
+  return n;
+}
+
+std::vector<Lemma> Morphology::Analyse(std::string_view folded) const {
+  Lemma lemmas[MaxLemmas];
+  return std::vector<Lemma>(lemmas, lemmas + Analyse(folded, lemmas));
+}
+
+std::string_view ShippedTable() { return std::string_view(data::MorphologyTable, data::MorphologyTableSize); }
+
+const Morphology& ShippedMorphology() {
+  static const Morphology shipped = Morphology::FromTable(ShippedTable());
+  return shipped;
+}
+
+}  // namespace kx

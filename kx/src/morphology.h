@@ -1,0 +1,99 @@
+// Lemmas of Russian word forms, from hunspell-ru's dictionary compiled into
+// the checker at build time (kx/morph/mkmorph.cpp, format in
+// morphology_data.h).
+//
+// Contract:
+// - Words go in as the checker folds them: Windows-1251, lower case, ё as е
+//   (FoldWord). Lemma texts come out the same way (ребенок, not ребёнок).
+// - Analyse() gives every lemma the dictionary allows for a form, none for a
+//   form it does not know: «стали» gives стать and сталь, «людей» люди,
+//   «кошек» кошка. A lemma's id is stable for one table; equal ids, equal
+//   lemma texts. `family` is the id the lemma is matched as: the same id but
+//   for the suppletive lemmas of kx/data/suppletive.txt (люди -> человек,
+//   лучше -> хороший, шел -> идти, денег -> деньги).
+// - Part of speech is a coarse guess from the dictionary's suffix classes
+//   and the lemma's ending: good enough to prefer synonyms of one kind, not a
+//   grammar.
+// - A table that is missing or damaged loads as an empty one: it knows no
+//   word, and Problem() says why, in Russian (1251), for the report.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+enum class PartOfSpeech : std::uint8_t { Unknown, Noun, Adjective, Verb, Unchanging };
+
+struct Lemma {
+  std::uint32_t id = 0;      // the dictionary word
+  std::uint32_t family = 0;  // the lemma it is matched as
+  bool proper = false;       // the dictionary writes it with a capital (a name, a place)
+  bool common = false;       // the dictionary writes it in lower case (both for Вера/вера)
+  // The dictionary lists the word alone, without suffix classes: an
+  // unchanging word («вдруг», «мачете») or a form of another lemma that the
+  // classes do not make («денег», «людей», «сожму»). Either way its lemma is
+  // not known; a word of a family is not bare (денег -> деньги).
+  bool bare = false;
+  PartOfSpeech partOfSpeech = PartOfSpeech::Unknown;
+};
+
+class Morphology {
+ public:
+  // At most this many lemmas per form; the rare form with more keeps the first.
+  static constexpr std::size_t MaxLemmas = 6;
+  static constexpr std::uint32_t NotFound = 0xFFFFFFFFu;
+
+  Morphology() = default;  // knows no word
+  // Reads a compiled table; the bytes must outlive the object.
+  static Morphology FromTable(std::string_view table);
+
+  bool Loaded() const { return records_ != nullptr; }
+  const std::string& Problem() const { return problem_; }
+  std::size_t LemmaCount() const { return recordCount_; }
+
+  // The lemmas of a folded form into `out` (room for MaxLemmas); their number.
+  std::size_t Analyse(std::string_view folded, Lemma* out) const;
+  std::vector<Lemma> Analyse(std::string_view folded) const;
+
+  std::string_view LemmaText(std::uint32_t id) const;
+  // The id of a dictionary word (a lemma) written so, or NotFound.
+  std::uint32_t Find(std::string_view folded) const;
+
+ private:
+  struct Rule {
+    std::uint32_t classBit;
+    std::string_view strip, add, condition;
+  };
+  // Rules adding one ending, in groups that strip the same letters.
+  struct Group { std::string_view strip; std::uint32_t classes, begin, end; };
+  struct RuleRange { std::uint32_t hash, begin, end; };  // groups of one ending
+
+  std::uint32_t Flags(std::uint32_t id) const;
+  std::uint32_t Family(std::uint32_t id, bool* listed) const;
+  PartOfSpeech Guess(std::uint32_t id) const;
+  void Add(std::uint32_t id, Lemma* out, std::size_t& n) const;
+  const RuleRange* Ending(std::string_view add) const;
+  // Find() for `stem` + `strip`, with the hash state of `stem` given.
+  std::uint32_t FindJoined(std::string_view stem, std::uint32_t stemHash, std::string_view strip) const;
+
+  const unsigned char* records_ = nullptr;
+  const unsigned char* slots_ = nullptr;
+  const unsigned char* families_ = nullptr;
+  std::string_view text_;
+  std::uint32_t recordCount_ = 0, slotCount_ = 0, familyCount_ = 0;
+  std::vector<Rule> rules_;             // ordered by ending, then by what they strip
+  std::vector<Group> groups_;
+  std::vector<RuleRange> endings_;      // open addressing over the endings
+  std::size_t longestEnding_ = 0;
+  std::uint32_t verbClasses_ = 0, adjectiveClasses_ = 0;
+  std::string problem_;
+};
+
+// The dictionary built into the checker, loaded on first use; its bytes.
+const Morphology& ShippedMorphology();
+std::string_view ShippedTable();
+
+}  // namespace kx

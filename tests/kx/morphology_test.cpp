@@ -1,0 +1,195 @@
+// Lemmas from the dictionary: what they join, what they keep apart, which
+// capitals they take for names, and a damaged table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check_fixture.h"
+#include "morphology.h"
+#include "similarity.h"
+#include "Cp1251.h"
+
+namespace {
+
+kx::Form Known(const char* utf8, std::uint32_t stem, std::vector<std::uint32_t> families) {
+  kx::Form f;
+  f.text = text::Utf8To1251(utf8);
+  f.stem = stem;
+  f.stemLength = static_cast<std::uint32_t>(f.text.size());
+  f.cyrillic = true;
+  for (std::uint32_t id : families) f.families[f.familyCount++] = id;
+  return f;
+}
+
+// Ids stand for lemmas: 1 сталь, 2 стать, 3 another word.
+TEST(Morphology, AnAmbiguousFormMatchesOnlyAFormNotAmbiguousTheSameWay) {
+  const kx::Form stali = Known("стали", 10, {1, 2}), stal = Known("сталью", 11, {1}), other = Known("плавка", 12, {1, 2});
+  EXPECT_EQ(kx::DistinctFormSimilarity(stali, stal), kx::SameLemmaSimilarity);
+  EXPECT_EQ(kx::DistinctFormSimilarity(stali, other), 0);  // both either, no root: no pair from that
+  const kx::Form sameStem = Known("сталям", 10, {1, 2});
+  EXPECT_EQ(kx::DistinctFormSimilarity(stali, sameStem), kx::SameStemSimilarity);  // the stemmer joins them itself
+  const kx::Form unrelated = Known("сталин", 10, {3});
+  EXPECT_EQ(kx::DistinctFormSimilarity(stali, unrelated), kx::RootSimilarityHigh);  // one stem, no lemma in common
+  const kx::Form unknown = Known("стальх", 10, {});
+  EXPECT_EQ(kx::DistinctFormSimilarity(stali, unknown), kx::SameStemSimilarity);  // unknown: the stem decides
+}
+
+using kx_test::CheckText;
+using kx_test::PairWords;
+using Words = std::vector<std::string>;
+
+const std::vector<std::string> Defaults = {"-l9", "-s600", "-c50", "-a"};
+// Parallel clauses («Они учат, он учит») are taken for a figure and fall
+// below the default threshold: such cases are checked at -s0.
+const std::vector<std::string> Parallel = {"-l9", "-s0", "-c50", "-a"};
+
+std::vector<std::string> LemmaTexts(const std::string& utf8) {
+  const kx::Morphology& m = kx::ShippedMorphology();
+  std::vector<std::string> texts;
+  for (const kx::Lemma& l : m.Analyse(text::Utf8To1251(utf8))) texts.push_back(text::Cp1251ToUtf8(m.LemmaText(l.id)));
+  return texts;
+}
+
+std::string FamilyOf(const std::string& utf8) {
+  const kx::Morphology& m = kx::ShippedMorphology();
+  const std::vector<kx::Lemma> lemmas = m.Analyse(text::Utf8To1251(utf8));
+  return lemmas.size() == 1 ? text::Cp1251ToUtf8(m.LemmaText(lemmas[0].family)) : "?";
+}
+
+TEST(Morphology, TheShippedDictionaryLoads) {
+  const kx::Morphology& m = kx::ShippedMorphology();
+  ASSERT_TRUE(m.Loaded()) << text::Cp1251ToUtf8(m.Problem());
+  EXPECT_GT(m.LemmaCount(), 100000u);
+  EXPECT_EQ(text::Cp1251ToUtf8(m.LemmaText(m.Find(text::Utf8To1251("кошка")))), "кошка");
+  EXPECT_EQ(m.Find(text::Utf8To1251("куздра")), kx::Morphology::NotFound);
+}
+
+TEST(Morphology, FormsGetTheirLemmas) {
+  struct Case { const char* form; Words lemmas; };
+  const Case cases[] = {
+      {"систему", {"система"}}, {"кошек", {"кошка"}},    {"конца", {"конец"}},   {"учат", {"учить"}},
+      {"красивая", {"красивый"}}, {"ребенка", {"ребенок"}}, {"стали", {"сталь", "стать"}},
+      {"куздру", {}},            {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LemmaTexts(c.form), c.lemmas) << c.form;
+}
+
+TEST(Morphology, SuppletiveLemmasAndListedFormsJoinTheirHead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"люди", "человек"}, {"людей", "человек"}, {"дети", "ребенок"}, {"лучше", "хороший"},
+      {"шел", "идти"},     {"взять", "брать"},   {"денег", "деньги"}, {"кошка", "кошка"},
+  };
+  for (const auto& [form, head] : cases) EXPECT_EQ(FamilyOf(form), head) << form;
+}
+
+TEST(Morphology, PartOfSpeechIsACoarseGuess) {
+  const kx::Morphology& m = kx::ShippedMorphology();
+  const std::pair<const char*, kx::PartOfSpeech> cases[] = {
+      {"делали", kx::PartOfSpeech::Verb},     {"идти", kx::PartOfSpeech::Verb},
+      {"красивой", kx::PartOfSpeech::Adjective}, {"кошкам", kx::PartOfSpeech::Noun},
+      {"сетью", kx::PartOfSpeech::Noun},      {"вдруг", kx::PartOfSpeech::Unchanging},
+  };
+  for (const auto& [form, pos] : cases) {
+    const std::vector<kx::Lemma> lemmas = m.Analyse(text::Utf8To1251(form));
+    ASSERT_EQ(lemmas.size(), 1u) << form;
+    EXPECT_EQ(lemmas[0].partOfSpeech, pos) << form;
+  }
+}
+
+struct Case {
+  const char* name;
+  const char* text;
+  Words pairs;
+  std::vector<std::string> args = Defaults;
+};
+
+template <std::size_t N>
+void ExpectPairs(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PairWords(CheckText(c.text, c.args)), c.pairs);
+  }
+}
+
+TEST(Morphology, PairsOfOneLemma) {
+  const Case cases[] = {
+      {"the stemmer cut система and систему apart", "Система работает. Мы чиним систему.", {"система/систему"}},
+      {"and систему and системы", "Монтирует систему и другие файловые системы.", {"систему/системы"}},
+      {"a fleeting vowel", "Кошка спит. Много кошек вокруг.", {"кошка/кошек"}},
+      {"a fleeting vowel in the stem", "Это конец. До конца далеко.", {"конец/конца"}},
+      {"a form the dictionary lists alone", "Нет денег, деньги кончились.", {"денег/деньги"}},
+      {"an alternation in the ending", "Они учат, он учит.", {"учат/учит"}, Parallel},
+      {"suppletion: человек/люди", "Тут человек, там люди.", {"человек/люди"}, Parallel},
+      {"suppletion: ребёнок/дети", "Один ребёнок плакал, другие дети смеялись.", {"ребенок/дети"}},
+      {"suppletion: хороший/лучше", "Хороший день, но вчера было лучше.", {"хороший/лучше"}},
+      {"suppletion of a short form: идти/шёл", "Он решил идти, и шёл долго.", {"идти/шел"}},
+      {"suppletion: брать/взять", "Сначала брать, потом взять.", {"брать/взять"}, Parallel},
+      {"an ambiguous form against an unambiguous one", "Стали работать, сталь плавить.", {"стали/сталь"}, Parallel},
+      {"a verb and its participle, which the dictionary lists apart",
+       "Нужно выбрать оттенок: в списке пять вариантов, и потом выбранный появится.", {"выбрать/выбранный"}},
+      {"a verb and its reflexive are two words of one root: close", "Он стал учить, и она училась.",
+       {"учить/училась"}, Parallel},
+      {"and not at the edge of the context", "Она любила учить детей грамоте и счету, а потом сама долго училась.",
+       {}},
+      {"a root in other words stays", "Решили исключить его, но исключение было против правил.",
+       {"исключить/исключение"}},
+      {"and a root with an alternation", "Он сказал, что скажет правду.", {"сказал/скажет"}},
+      {"short words still match only in the same form", "Дом стоял, а в доме жили.", {}},
+      {"a word missing from the dictionary keeps its stem", "Глокая куздра кудрячит куздру.", {"куздра/куздру"}},
+  };
+  ExpectPairs(cases);
+}
+
+TEST(Morphology, CapitalsMarkNamesOnlyWhereTheDictionaryAllows) {
+  const Case cases[] = {
+      {"a capitalised label is the common word", "Нажмите кнопку Шрифт и выберите шрифт.", {"шрифт/шрифт"}},
+      {"even when the text never writes it in lower case", "Откройте меню Файл, затем снова Файл.",
+       {"файл/файл"}, Parallel},
+      {"a name that is a common word too: the question's default", "Он ждал, что Вера придет, и вера его крепла.",
+       {}},
+      {"a name the dictionary lists", "Поехал в Москву, потом из Москвы домой.", {}},
+      {"and with -p", "Поехал в Москву, потом из Москвы домой.", {"москву/москвы"}, {"-p", "-a"}},
+      {"a name missing from the dictionary", "Вчера Каштанка бегала, и Каштанка лаяла.", {}},
+  };
+  ExpectPairs(cases);
+}
+
+// A table that does not load says why in the report; pairs come from stems.
+TEST(Morphology, ABrokenTableIsReportedAndTheCheckGoesOnWithStems) {
+  const kx::Morphology& shipped = kx::ShippedMorphology();
+  ASSERT_TRUE(shipped.Loaded());
+  const std::string good(kx::ShippedTable());
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 0x40;
+  std::string otherVersion = good;
+  otherVersion[8] = 99;
+  struct Broken { const char* name; std::string bytes; const char* says; };
+  const Broken cases[] = {
+      {"missing", "", "не найден"},
+      {"not a table", "just some text that is long enough to hold a header, and more", "поврежден"},
+      {"cut short", good.substr(0, good.size() / 3), "поврежден"},
+      {"one byte changed", flipped, "поврежден"},
+      {"another version", otherVersion, "другой версии"},
+  };
+  kx::Input input;
+  input.read = true;
+  input.bytes = text::Utf8To1251("Система работает. Старая лошадь, и лошади тяжело.");
+  for (const Broken& b : cases) {
+    SCOPED_TRACE(b.name);
+    const kx::Morphology m = kx::Morphology::FromTable(b.bytes);
+    EXPECT_FALSE(m.Loaded());
+    EXPECT_TRUE(m.Analyse(text::Utf8To1251("кошка")).empty());
+    const kx::Outcome out = kx::CheckInput(kx::ParseCommandLine({"t", "-e1251", "-a"}), input, {}, m);
+    EXPECT_EQ(out.exitCode, kx::Checked);
+    const std::vector<std::string> body = kx_test::Body(out);
+    ASSERT_FALSE(body.empty());
+    EXPECT_NE(body[0].find(std::string("Словарь словоформ ") + b.says), std::string::npos) << body[0];
+    EXPECT_EQ(PairWords(out), Words{"лошадь/лошади"});
+  }
+  // The same input with the good table: no message.
+  const kx::Outcome out = kx::CheckInput(kx::ParseCommandLine({"t", "-e1251", "-a"}), input, {}, shipped);
+  for (const std::string& line : kx_test::Body(out)) EXPECT_EQ(line.find("Словарь словоформ"), std::string::npos);
+}
+
+}  // namespace
