@@ -89,6 +89,11 @@ wine_session_start() {
   # one as each managed window goes away: the tests' windows are unmanaged.
   # (Only this copy: the base prefix also serves scripts/run.sh on a desktop.)
   printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$KORVAX_WINE_RUN/prefix/user.reg"
+  # Links go to the desktop's xdg-open and xdg-email only (the window tests put
+  # stand-ins for them first on PATH): left to itself, winebrowser also tries
+  # /usr/bin/open and real browsers, and a machine with xdg-utils and a browser
+  # then opens them for real.
+  printf '\n[Software\\\\Wine\\\\WineBrowser] 0\n"Browsers"="xdg-open"\n"Mailers"="xdg-email"\n' >>"$KORVAX_WINE_RUN/prefix/user.reg"
   export WINEPREFIX=$KORVAX_WINE_RUN/prefix WINEARCH=win32 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export LANG=ru_RU.UTF-8
