@@ -10,6 +10,7 @@
 #include "KxContract.h"
 #include "console.h"
 #include "dictionary.h"
+#include "document.h"
 #include "fragment.h"
 #include "names.h"
 #include "pairs.h"
@@ -229,7 +230,7 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
     const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
     input.bytes = std::string();
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? " (по тексту)"_1251 : "");
-    const TokenizedText tokens = Tokenize(text);
+    const TokenizedText tokens = Tokenize(text, ReadStructure(text));
     if (tokens.words.empty()) {
       out.report.Add("В тексте нет ни одного слова: проверять нечего."_1251);
       out.exitCode = NothingToCheck;
