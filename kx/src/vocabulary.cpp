@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "interner.h"
+#include "string_table.h"
 #include "stemmer.h"
 #include "Cp1251.h"
 #include "word_lists.h"
@@ -12,6 +12,10 @@ namespace kx {
 using namespace text::literals;
 
 namespace {
+
+// Spellings, forms and stems, each to a dense id: a form's id is its place in
+// Vocabulary::forms. They come folded already where they should be.
+using Interner = StringTable<PlainKeys>;
 
 // A particle glued on with a hyphen («видел-с», «кто-то», «скажи-ка») does
 // not change the word: this is the part before it.
@@ -92,7 +96,7 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   v.morphology = &morphology;
   // Words are looked up as written and folded once per spelling: "Дом",
   // "дом" and "ДОМ" are three spellings of one form.
-  Interner spellings, forms, stems;
+  Interner spellings(512), forms(512), stems(512);
   std::vector<std::uint32_t> spellingForm;
   v.tokenForm.reserve(words.size());
   v.forms.reserve(words.size() / 6 + 16);  // a novel has about one new form in seven words
