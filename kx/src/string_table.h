@@ -1,7 +1,9 @@
-// Strings to small dense ids, optionally with a value beside each id: the one
-// hash table of the checker, for the words of a text (every word is looked up,
-// so this sits on the hot path), the words the input repair counts, the rule
-// endings of the dictionary, and the shipped frequency list made at build time.
+// Strings to small dense ids, optionally with a value beside each id: the
+// checker's hash table for the words of a text (every word is looked up, so
+// this sits on the hot path), the words the input repair counts, the rule
+// endings of the dictionary, and the shipped frequency list made at build
+// time. (The compiled dictionary's own word table keeps its format: see
+// Morphology::FindJoined.)
 //
 // Open addressing with linear probing, kept at most half full so that a miss
 // ends soon. The keys lie one after another in one arena, in the order of
@@ -17,7 +19,7 @@
 //   matches a stored one when its folded bytes are the stored bytes.
 // - A hash given by the caller must be Keys::Hash of the same key (the input
 //   repair hashes a word's beginning once and goes on from there).
-// - Keys are at most 4 GB together.
+// - Keys are less than 4 GB together.
 #pragma once
 #include <algorithm>
 #include <cassert>
