@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
   std::string report;
   ok(read_file(s.path(L"korvax.log"), report), "no korvax.log");
   std::string shown;
-  for (const std::string& line : ReportLines(report, false)) shown += line + '\r';
-  const std::u16string wide16 = Utf16From1251(shown);
+  for (const std::string& line : korvax::ReportLines(report, false)) shown += line + '\r';
+  const std::u16string wide16 = text::Utf16From1251(shown);
   const std::wstring wide(wide16.begin(), wide16.end());
   const RECT area = rect_in_parent(s.control(reText));
   BareRichEdit bare({area.right - area.left, area.bottom - area.top});

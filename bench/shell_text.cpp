@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "Cp1251.h"
 #include "DosWin.h"
 #include "app.h"
 #include "report.h"
+#include "Cp1251.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

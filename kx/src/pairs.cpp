@@ -104,13 +104,13 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
                             const std::vector<bool>& checked, const PairSettings& settings) {
   // The inner loop runs context times per word. It reads a ring of compact
   // records of the last words, each made once from its form, and branches
-  // only on a likely pair: most neighbours share neither form, stem, lemma
-  // family nor first letters. A word left out has a record that is like no other.
+  // only on a likely pair: most neighbours share neither form, stem nor first
+  // letters. A word left out has a record that is like no other.
   constexpr std::uint32_t Unchecked = 0xFFFFFFFFu;
+  // rootless: short, or not Cyrillic; families: a bit for each lemma family.
   struct Quick {
-    std::uint32_t form, stem, head;
-    std::uint32_t families;  // a bit for each lemma family
-    bool rootless;           // short, or not Cyrillic
+    std::uint32_t form, stem, head, families;
+    bool rootless;
   };
   std::vector<Quick> quick(v.forms.size());
   for (std::size_t f = 0; f < v.forms.size(); ++f) {

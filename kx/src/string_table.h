@@ -3,7 +3,7 @@
 // this sits on the hot path), the words the input repair counts, the rule
 // endings of the dictionary, and the shipped frequency list made at build
 // time. (The compiled dictionary's own word table keeps its format: see
-// Morphology::FindJoined.)
+// Morphology::FindHashed.)
 //
 // Open addressing with linear probing, kept at most half full so that a miss
 // ends soon. The keys lie one after another in one arena, in the order of
