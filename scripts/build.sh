@@ -5,7 +5,7 @@
 # Quiet when it succeeds; prints the compiler's output when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
 run_quiet() {
   local log; log=$(mktemp)

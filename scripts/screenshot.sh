@@ -11,10 +11,13 @@ shots=$root/build/screenshots
 [ -f "$exe" ] || { echo "screenshot: $exe is missing; run ./scripts/build.sh" >&2; exit 1; }
 mkdir -p "$shots"
 
+find=$root/build/win/out/findcontrol.exe
+[ -f "$find" ] || { echo "screenshot: $find is missing; run ./scripts/build.sh" >&2; exit 1; }
+
 . scripts/wine-session.sh
-wine_session_start
 work=$(mktemp -d)
 trap 'wine_session_stop; rm -rf "$work"' EXIT
+wine_session_start
 cp "$exe" "$work/KorvaxGUI.exe"
 (cd "$work" && exec timeout 120 wine KorvaxGUI.exe </dev/null >/dev/null 2>&1) &
 
@@ -30,10 +33,10 @@ sleep 1  # let it paint
 import -window "$win" "$shots/main.png"
 echo "$shots/main.png"
 
-# Without a window manager the X window is the client area: "О программе"
-# sits at (2 + 216, client height - 2 - 164 + 8) on it, 90 x 25.
-height=$(xwininfo -id "$win" | awk '/Height:/ {print $2}')
-xdotool mousemove --window "$win" $((2 + 216 + 45)) $((height - 166 + 8 + 12)) click 1
+# "О программе" where the window has laid it out, clicked in its middle.
+read -r left top width height < <(timeout 30 wine "$find" 'Korvax GUI' '&О программе' </dev/null 2>/dev/null | tr -d '\r') ||
+  { echo "screenshot: no button \"О программе\" in the main window" >&2; exit 1; }
+xdotool mousemove $((left + width / 2)) $((top + height / 2)) click 1
 sleep 1.5
 import -window root "$shots/about.png"
 echo "$shots/about.png"

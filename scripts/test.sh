@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
 
@@ -15,9 +15,11 @@ status=0
 ctest --test-dir build/native --output-on-failure -j "$jobs" --timeout 600 | tee "$log/native" || status=1
 
 # The window tests share one display and the input focus: one at a time.
+# The clean-up is set first, so that a start that fails halfway leaves
+# neither the display nor a Wine server behind.
 . scripts/wine-session.sh
-wine_session_start
 trap 'wine_session_stop; rm -rf "$log"' EXIT
+wine_session_start
 ctest --test-dir build/win --output-on-failure -j 1 --timeout 600 | tee "$log/win" || status=1
 
 # One closing line for both runs.

@@ -5,6 +5,7 @@
 # Quiet when all is well; every step that could wait has a time limit.
 
 KORVAX_WINE_BASE=${KORVAX_WINE_BASE:-/var/tmp/korvax-wine-base}
+KORVAX_SOURCE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Bump when the way the base prefix is made changes, so old caches are rebuilt.
 KORVAX_WINE_STAMP="korvax-prefix-4 $(wine --version 2>/dev/null)"
 
@@ -37,6 +38,27 @@ _ws_fonts() {  # prefix
   printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Courier New"="Liberation Mono"\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n"MS Sans Serif Cyrillic"="sserifer.fon"\r\n\r\n' >"$reg"
   WINEPREFIX=$p _ws_quiet 120 wine regedit /S 'C:\korvax-fonts.reg' || return 1
   rm -f "$reg"
+}
+
+# One string as a REG_MULTI_SZ value of a Wine registry file.
+_ws_multi_sz() {  # string
+  local hex
+  hex=$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ',')
+  printf 'hex(7):%s00,00,00,00' "${hex#,}"
+}
+
+# Wine's winebrowser opens the links that a program hands to the shell with
+# the first program of its Browsers and Mailers settings that starts, and
+# without them it tries /usr/bin/open first, a real browser on a desktop.
+# The test prefix names only the stand-ins of tests/gui/openers, by absolute
+# path (quoted, as winebrowser splits each entry like a command line).
+_ws_openers() {  # prefix
+  local dir=$KORVAX_SOURCE_ROOT/tests/gui/openers
+  {
+    printf '\n[Software\\\\Wine\\\\WineBrowser] 0\n'
+    printf '"Browsers"=%s\n' "$(_ws_multi_sz "\"$dir/xdg-open\"")"
+    printf '"Mailers"=%s\n' "$(_ws_multi_sz "\"$dir/xdg-email\"")"
+  } >>"$1/user.reg"
 }
 
 _ws_base_current() {
@@ -81,7 +103,14 @@ _ws_xvfb() {
   export DISPLAY=":$n"
 }
 
+# Whatever a start that fails halfway has begun is ended again.
 wine_session_start() {
+  _ws_session_start && return 0
+  wine_session_stop
+  return 1
+}
+
+_ws_session_start() {
   _ws_base || return 1
   KORVAX_WINE_RUN=$(mktemp -d /tmp/korvax-wine.XXXXXX)
   cp -a "$KORVAX_WINE_BASE" "$KORVAX_WINE_RUN/prefix" || return 1
@@ -89,8 +118,11 @@ wine_session_start() {
   # one as each managed window goes away: the tests' windows are unmanaged.
   # (Only this copy: the base prefix also serves scripts/run.sh on a desktop.)
   printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$KORVAX_WINE_RUN/prefix/user.reg"
+  _ws_openers "$KORVAX_WINE_RUN/prefix"
   export WINEPREFIX=$KORVAX_WINE_RUN/prefix WINEARCH=win32 WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # No menu entries on the user's desktop for the shortcuts that the
+  # installer test makes inside the prefix.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   export LANG=ru_RU.UTF-8
   unset LC_ALL
   _ws_xvfb || return 1

@@ -89,19 +89,23 @@ std::optional<std::string> RunCheck(MainForm& m) {
   }
 
   form.setText(TitleLoading);
-  // Read before the text area is touched: without a report the user's text stays.
-  const std::optional<std::string> report = ReadWholeFile(contract::ReportFile);
-  if (!report) {
-    form.setText(TitleNoReport);
-    return std::string(TitleNoReport) + NoReportHint;
-  }
+  // Read and processed before the text area is touched: without a report, or
+  // without the memory for it (std::bad_alloc, left to the window's barrier),
+  // the user's text stays.
   std::string shown;
-  for (const std::string& line : ReportLines(*report, m.chRep->checked())) shown += line + '\r';
-  // Emptied and filled with its painting suspended: one repaint, in full, at the end.
-  m.reText->beginUpdate();
-  m.reText->clear();
-  m.reText->append(shown);
-  m.reText->endUpdate();
+  {
+    const std::optional<std::string> report = ReadWholeFile(contract::ReportFile);
+    if (!report) {
+      form.setText(TitleNoReport);
+      return std::string(TitleNoReport) + NoReportHint;
+    }
+    for (const std::string& line : ReportLines(*report, m.chRep->checked())) shown += line + '\r';
+  }
+  {
+    // Emptied and filled with its painting suspended: one repaint, in full, at the end.
+    kit::RichEdit::SuspendedPainting suspended(*m.reText);
+    m.reText->replaceWith(shown);
+  }
   form.setText(TitleDone);
   return std::nullopt;
 }

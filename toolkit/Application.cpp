@@ -51,7 +51,10 @@ void Application::dispatch(MSG& msg) {
     // A disabled form (behind a modal one) takes no keys or clicks, even
     // where its focus was left on one of its controls.
     if (form && !form->enabled() && IsInput(msg.message)) return;
-    if (form && form->preTranslate(msg)) return;
+    // The keys that the form takes run handlers too (Enter clicks the
+    // default button); one that fails uses the key up.
+    bool used = false;
+    if (form && (!Guarded(msg.hwnd, [&] { used = form->preTranslate(msg); }) || used)) return;
   }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);

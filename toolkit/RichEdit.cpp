@@ -61,13 +61,15 @@ void RichEdit::clear() { setText({}); }
 
 // The same control made anew, empty: same place, ID, styles, font, colours
 // and limits, in the same place among its siblings, with the focus if the
-// old one had it.
+// old one had it. Both scroll bars are asked for again: the old control's
+// style shows only those its text needed, and a bar left out at creation
+// would never come back.
 void RichEdit::renew() {
   HWND old = hwnd_;
   const RECT r = bounds();
   HWND made = CreateWindowExW(
       static_cast<DWORD>(GetWindowLongW(old, GWL_EXSTYLE)), ClassName(), L"",
-      static_cast<DWORD>(GetWindowLongW(old, GWL_STYLE)), r.left, r.top, r.right - r.left,
+      static_cast<DWORD>(GetWindowLongW(old, GWL_STYLE)) | RichStyle, r.left, r.top, r.right - r.left,
       r.bottom - r.top, GetParent(old),
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(old))), GetModuleHandleW(nullptr),
       nullptr);
@@ -126,8 +128,15 @@ void RichEdit::setCharFormatAll(const std::wstring& face, int twips) {
   SendMessageW(hwnd_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
 }
 
-void RichEdit::append(std::string_view text1251) {
+void RichEdit::append(std::string_view text1251) { appendWide(Wide(text1251)); }
+
+void RichEdit::replaceWith(std::string_view text1251) {
   const std::wstring wide = Wide(text1251);
+  clear();
+  appendWide(wide);
+}
+
+void RichEdit::appendWide(const std::wstring& wide) {
   // Past the last character position the selection is clamped to the end.
   GETTEXTLENGTHEX lengthOf{GTL_DEFAULT | GTL_NUMCHARS, 1200};
   const LRESULT end = SendMessageW(hwnd_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0);
@@ -143,7 +152,10 @@ void RichEdit::beginUpdate() {
 void RichEdit::endUpdate() {
   if (updateCount_ == 0 || --updateCount_ > 0) return;
   SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  // While it did not paint, the control still showed and hid its scroll bars
+  // as its text grew, but drew neither them nor the strip they take or
+  // leave: the frame is painted afresh with the text.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
 }
 
 }  // namespace kit

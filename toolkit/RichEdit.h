@@ -24,15 +24,30 @@ class RichEdit final : public Control {
   // Adds text at the end; "\r" breaks a paragraph.
   void append(std::string_view text1251);
   void clear();
+  // Empties the control and adds the text, which is converted first: when
+  // that fails (std::bad_alloc), the old text is still there.
+  void replaceWith(std::string_view text1251);
 
   // Painting suspended while the count is above zero; at zero the control is
   // repainted once, in full.
   void beginUpdate();
   void endUpdate();
+  // Painting suspended for as long as it lives, however its scope is left.
+  class SuspendedPainting {
+   public:
+    explicit SuspendedPainting(RichEdit& edit) : edit_(edit) { edit_.beginUpdate(); }
+    ~SuspendedPainting() { edit_.endUpdate(); }
+    SuspendedPainting(const SuspendedPainting&) = delete;
+    SuspendedPainting& operator=(const SuspendedPainting&) = delete;
+
+   private:
+    RichEdit& edit_;
+  };
 
  private:
   void setUp();
   void renew();
+  void appendWide(const std::wstring& wide);
 
   int updateCount_ = 0;
   int background_ = COLOR_WINDOW;

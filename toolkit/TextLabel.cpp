@@ -54,8 +54,8 @@ void TextLabel::mouseLeft() {
 // that a message arriving while the object is being destroyed finds none.
 LRESULT CALLBACK TextLabel::Subclassed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
   if (auto* self = dynamic_cast<TextLabel*>(fromHandle(hwnd))) {
-    if (msg == WM_MOUSEMOVE) self->mouseMoved();
-    if (msg == WM_MOUSELEAVE) self->mouseLeft();
+    if (msg == WM_MOUSEMOVE) Guarded(hwnd, [self] { self->mouseMoved(); });
+    if (msg == WM_MOUSELEAVE) Guarded(hwnd, [self] { self->mouseLeft(); });
   }
   if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &TextLabel::Subclassed, id);
   return DefSubclassProc(hwnd, msg, wp, lp);

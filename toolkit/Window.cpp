@@ -1,9 +1,12 @@
 #include "Window.h"
 
+#include <new>
 #include <set>
 #include <unordered_map>
 
 #include "Cp1251.h"
+
+using namespace text::literals;
 
 namespace kit {
 
@@ -49,9 +52,40 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   Window* self = Window::fromHandle(hwnd);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  const LRESULT result = self->handleMessage(msg, wp, lp);
+  // A message whose handling was given up counts as handled.
+  LRESULT result = 0;
+  Guarded(hwnd, [&] { result = self->handleMessage(msg, wp, lp); });
   if (msg == WM_NCDESTROY) self->detach();
   return result;
+}
+
+void ReportFailure(HWND where, std::exception_ptr failure) noexcept {
+  // A handler that fails again while the box is open (a repaint behind it)
+  // is given up without a second box.
+  static bool reporting = false;
+  if (reporting) return;
+  reporting = true;
+  try {
+    std::string text = "Ошибка в программе: команда прервана."_1251;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      text = "Не хватило памяти: команда прервана."_1251;
+    } catch (const std::exception& e) {
+      text += "\r\r";
+      text += e.what();
+    } catch (...) {
+    }
+    // The application's window owns the forms.
+    HWND owner = where ? GetAncestor(where, GA_ROOT) : nullptr;
+    while (HWND up = owner ? GetWindow(owner, GW_OWNER) : nullptr) owner = up;
+    wchar_t caption[256] = L"";
+    if (owner) GetWindowTextW(owner, caption, 256);
+    MessageBoxW(owner, Wide(text).c_str(), caption, MB_OK | MB_SETFOREGROUND);
+  } catch (...) {
+    // Not even the message could be made: the command is given up silently.
+  }
+  reporting = false;
 }
 
 Window::~Window() { detach(); }

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,26 @@ std::string Narrow(std::wstring_view wide);
 
 // The one procedure of our own window classes.
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// Tells the user that a command was given up for the C++ exception that
+// left it: a message box owned by the application's window (the last owner
+// of the window that holds `where`) and titled with its caption, OK only.
+// Throws nothing.
+void ReportFailure(HWND where, std::exception_ptr failure) noexcept;
+
+// Runs `work`, a handler or what calls one, so that no C++ exception leaves
+// it: the system's code that called it cannot be unwound through. False
+// when the work was given up, after the user has been told.
+template <class Work>
+bool Guarded(HWND where, Work&& work) noexcept {
+  try {
+    work();
+    return true;
+  } catch (...) {
+    ReportFailure(where, std::current_exception());
+    return false;
+  }
+}
 
 // What a window owns besides its controls (the holder object of a form).
 class Object {

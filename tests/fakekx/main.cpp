@@ -5,7 +5,8 @@
 //   fake-startup.txt  "flags=<dwFlags> show=<wShowWindow>" of its start-up record
 //   fake-title.txt    the title of the shell's main window while the shell waits
 // then writes korvax.log as a byte copy of the file named by KORVAX_FAKE_REPORT
-// (none when unset) and exits with KORVAX_FAKE_EXIT (0 when unset).
+// (none when unset), lengthened to KORVAX_FAKE_REPORT_SIZE bytes when that is
+// set, and exits with KORVAX_FAKE_EXIT (0 when unset).
 // The test sets both variables before it starts the shell, which passes its
 // environment on.
 #include <windows.h>
@@ -89,6 +90,19 @@ int wmain() {
   std::wstring report = Env(L"KORVAX_FAKE_REPORT");
   std::string bytes;
   if (!report.empty() && LoadBytes(report, bytes)) SaveBytes(L"korvax.log", bytes);
+  // A report larger than the shell can hold costs no disk: the file is
+  // lengthened to this many bytes, the rest a hole that reads as zeros.
+  std::wstring size = Env(L"KORVAX_FAKE_REPORT_SIZE");
+  if (!size.empty()) {
+    HANDLE f = CreateFileW(L"korvax.log", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(wcstoull(size.c_str(), nullptr, 10));
+    if (f != INVALID_HANDLE_VALUE) {
+      SetFilePointerEx(f, end, nullptr, FILE_BEGIN);
+      SetEndOfFile(f);
+      CloseHandle(f);
+    }
+  }
 
   std::wstring code = Env(L"KORVAX_FAKE_EXIT");
   return code.empty() ? 0 : (int)wcstoul(code.c_str(), nullptr, 10);

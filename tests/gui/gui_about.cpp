@@ -2,13 +2,15 @@
 // by "&О программе" with MainForm refusing input meanwhile, closed every way a
 // user can, found again where it was left; its links underlined under the
 // real mouse pointer and handed to the shell, observed through stand-ins for
-// the desktop's openers (tests/gui/openers, first on PATH).
+// the desktop's openers (tests/gui/openers, named in the test prefix).
 #include <cmath>
 #include <vector>
 #include <algorithm>
 #include "harness.h"
 
 #include <cstring>
+#include <cwctype>
+#include <shellapi.h>
 
 namespace {
 
@@ -378,11 +380,95 @@ void test_hover(const Shell& s, HWND about) {
 // The stand-ins record "<name> <argument>" lines into C:\korvax-opened.txt.
 const wchar_t kOpened[] = L"C:\\korvax-opened.txt";
 
-// The stand-ins must come first on the Unix PATH that Wine's opener searches.
-// A Windows program cannot change that PATH for the programs it starts, so
-// ctest puts them there and names their folder in KORVAX_GUI_OPENERS.
-// Without them a click would open a real browser.
-bool openers_on_path() { return GetEnvironmentVariableW(L"KORVAX_GUI_OPENERS", nullptr, 0) > 0; }
+// Wine's winebrowser opens a link with the first program of its Browsers or
+// Mailers setting that starts; by default it tries /usr/bin/open first,
+// which on a desktop opens a real browser. The test session names the
+// stand-ins alone, by absolute path, and the test makes sure of it.
+struct OpenerSetting {
+  const wchar_t* value;
+  std::wstring stand_in;
+};
+
+const OpenerSetting kOpenerSettings[] = {
+    {L"Browsers", from_u8(KORVAX_GUI_OPENERS) + L"/xdg-open"},
+    {L"Mailers", from_u8(KORVAX_GUI_OPENERS) + L"/xdg-email"},
+};
+
+// The programs a setting names, in order; empty when it is not set.
+std::vector<std::wstring> opener_programs(const wchar_t* value) {
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", 0, KEY_READ, &key)) return {};
+  wchar_t buf[2048] = {};
+  DWORD type = 0, size = sizeof buf - 2 * sizeof(wchar_t);
+  const LSTATUS got = RegQueryValueExW(key, value, nullptr, &type, (BYTE*)buf, &size);
+  RegCloseKey(key);
+  if (got || (type != REG_SZ && type != REG_MULTI_SZ)) return {};
+  // A plain string separates the programs by commas, a list by its zeros.
+  if (type == REG_SZ)
+    for (wchar_t* p = buf; *p; ++p)
+      if (*p == L',') *p = 0;
+  std::vector<std::wstring> programs;
+  for (const wchar_t* p = buf; *p; p += wcslen(p) + 1) {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(p, &argc);
+    programs.push_back(argv && argc > 0 ? argv[0] : L"");
+    LocalFree(argv);
+  }
+  return programs;
+}
+
+bool openers_are_stand_ins() {
+  bool all = true;
+  for (const OpenerSetting& o : kOpenerSettings) {
+    const std::vector<std::wstring> programs = opener_programs(o.value);
+    const bool only = programs.size() == 1 && programs[0] == o.stand_in;
+    ok(only, "WineBrowser\\%s names %u programs, first \"%s\", expected only \"%s\" (run through ctest "
+       "in the session of scripts/wine-session.sh)", u8(o.value).c_str(), (unsigned)programs.size(),
+       programs.empty() ? "" : u8(programs[0]).c_str(), u8(o.stand_in).c_str());
+    all = all && only;
+  }
+  return all;
+}
+
+// The command lines of the Unix processes of this Wine prefix (by their
+// WINEPREFIX, which every program that Wine starts inherits) that hold
+// `needle`, besides the stand-ins and Wine's own opener: a real browser or
+// mail program, or a desktop opener on its way to one. Wine shows the Unix
+// root as Z:, and /proc there; finding no process at all fails the check.
+std::vector<std::string> outside_programs_with(const std::string& needle) {
+  wchar_t prefix[1024] = {};
+  ok(GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024) > 0, "no WINEPREFIX in the environment");
+  const std::string ours = std::string("WINEPREFIX=") + u8(prefix) + '\0';
+  std::vector<std::string> found;
+  int processes = 0;
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW(L"Z:\\proc\\*", &fd);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !iswdigit(fd.cFileName[0])) continue;
+      std::string cmdline;
+      if (!read_file(std::wstring(L"Z:\\proc\\") + fd.cFileName + L"\\cmdline", cmdline)) continue;
+      ++processes;
+      std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+      if (cmdline.find(needle) == std::string::npos) continue;
+      std::string env;
+      read_file(std::wstring(L"Z:\\proc\\") + fd.cFileName + L"\\environ", env);
+      if (('\0' + env).find('\0' + ours) == std::string::npos) continue;
+      if (cmdline.find(u8(from_u8(KORVAX_GUI_OPENERS))) != std::string::npos) continue;
+      if (cmdline.find("winebrowser") != std::string::npos) continue;
+      found.push_back(cmdline);
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+  }
+  ok(processes > 0, "no process list under Z:\\proc: cannot tell whether a real opener ran");
+  return found;
+}
+
+void check_nothing_else_opened(const char* name) {
+  const std::vector<std::string> others = outside_programs_with("example.org");
+  ok(others.empty(), "%s: %u programs outside the test hold the link, first \"%s\"", name,
+     (unsigned)others.size(), others.empty() ? "" : others[0].c_str());
+}
 
 // The lines recorded since the last call, waiting for at least one.
 std::vector<std::wstring> opened_lines() {
@@ -412,10 +498,8 @@ const LinkCase kLinks[] = {
 };
 
 void test_links(const Shell& s, HWND about) {
-  if (!openers_on_path()) {
-    ok(false, "tests/gui/openers is not first on PATH: run this test through ctest");
-    return;
-  }
+  // Without the stand-ins a click would open a real browser.
+  if (!openers_are_stand_ins()) return;
   ok(show_about(s, about), "the About window was not shown");
   DeleteFileW(kOpened);
   for (const LinkCase& link : kLinks) {
@@ -423,6 +507,7 @@ void test_links(const Shell& s, HWND about) {
     std::vector<std::wstring> lines = opened_lines();
     ok(lines.size() == 1 && lines[0] == link.opened, "%s: %u targets opened, first \"%s\", expected \"%s\"",
        link.name, (unsigned)lines.size(), lines.empty() ? "" : u8(lines[0]).c_str(), u8(link.opened).c_str());
+    check_nothing_else_opened(link.name);
   }
   ok(IsWindowVisible(about) && !IsWindowEnabled(s.form()), "a link click changed the modal showing");
   // The site link opens the label's current text, whatever it is now.
@@ -432,6 +517,7 @@ void test_links(const Shell& s, HWND about) {
   std::vector<std::wstring> lines = opened_lines();
   ok(lines.size() == 1 && lines[0] == L"xdg-open http://other.example.org/path",
      "lbSite with a new text: \"%s\"", lines.empty() ? "" : u8(lines[0]).c_str());
+  check_nothing_else_opened("lbSite with a new text");
   press(VK_ESCAPE);
   wait_until([&] { return main_form_usable(s); }, 5000);
 }

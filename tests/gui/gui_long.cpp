@@ -1,6 +1,8 @@
 // Long texts through the check command: a megabyte of text goes to the
 // checker whole, and a megabyte of report arrives in reText whole, so no
 // default limit of the rich edit control may cut either.
+#include <memory>
+
 #include "harness.h"
 
 namespace {
@@ -118,6 +120,117 @@ void test_paste_over_long_report() {
   check_text_area(s, before);
 }
 
+// ---- the scroll bars after a check ---------------------------------------------
+// The control as the screen shows it once it has stopped changing.
+std::unique_ptr<ScreenCopy> settled_copy(HWND w) {
+  auto last = std::make_unique<ScreenCopy>(w);
+  for (int i = 0; i < 40; ++i) {
+    Sleep(50);
+    DWORD_PTR r;
+    SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &r);
+    auto now = std::make_unique<ScreenCopy>(w);
+    if (now->differences(*last) == 0) return now;
+    last = std::move(now);
+  }
+  return last;
+}
+
+// Pixels of the control, frame and scroll bars included, that a full repaint
+// changes: what was left on the screen from before.
+int stale_pixels(HWND w) {
+  auto shown = settled_copy(w);
+  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  auto repainted = settled_copy(w);
+  return shown->differences(*repainted);
+}
+
+std::vector<std::wstring> numbered(int count, size_t width, const wchar_t* word) {
+  std::vector<std::wstring> lines;
+  for (int i = 1; i <= count; ++i) {
+    std::wstring line = L"Стр. " + std::to_wstring(i) + L":";
+    while (line.size() < width) line += L" " + std::wstring(word);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct ScrollCase {
+  const char* name;
+  int text_lines;    // 0: the text that the window starts with
+  int report_lines;  // each 150 characters long, or 3 short ones
+  bool scrolls;      // the report is higher and wider than the control
+};
+
+// Painting is suspended while the report goes in; when it resumes, the
+// scroll bars follow the report, and the screen shows the control as a full
+// repaint draws it. 1500 lines of text are enough for the control to be
+// made anew when it is emptied.
+const ScrollCase kScrollCases[] = {
+    {"a text higher than the window, a long report", 100, 60, true},
+    {"a text that remakes the control, a long report", 1500, 60, true},
+    {"the hint, a long report", 0, 60, true},
+    {"a text higher than the window, a short report", 100, 3, false},
+};
+
+void test_scroll_bars(const ScrollCase& c) {
+  const std::vector<std::wstring> body =
+      c.report_lines > 3 ? numbered(c.report_lines, 150, L"повтор") : numbered(c.report_lines, 10, L"да");
+  set_fake_report(to_codepage(L"h1\r\nh2\r\nh3\r\nh4\r\n" + paragraphs(body), 866));
+  Shell s;
+  if (!s.form()) return;
+  HWND re = s.control(reText);
+  if (c.text_lines) {
+    ok(set_text(re, paragraphs(numbered(c.text_lines, 20, L"текст"))), "%s: text not set", c.name);
+    ok(wait_until([&] { return (style_of(re) & WS_VSCROLL) != 0; }, 2000),
+       "%s: no vertical scroll bar for the text before the check", c.name);
+  }
+  run_check(s);
+  re = s.control(reText);  // it may have been made anew
+  ok(text_of(s.form()) == L"Готово.", "%s: title %s", c.name, u8(text_of(s.form())).c_str());
+  ok(text_of(re) == paragraphs(body), "%s: reText does not hold the report", c.name);
+  const LONG style = style_of(re);
+  ok(!(style & WS_VSCROLL) == !c.scrolls, "%s: vertical scroll bar %s", c.name,
+     style & WS_VSCROLL ? "shown" : "missing");
+  ok(!(style & WS_HSCROLL) == !c.scrolls, "%s: horizontal scroll bar %s", c.name,
+     style & WS_HSCROLL ? "shown" : "missing");
+  const int stale = stale_pixels(re);
+  ok(stale == 0, "%s: %d pixels of reText change when it is repainted in full", c.name, stale);
+}
+
+// ---- a report too large to hold ---------------------------------------------------
+// A report of 1.5 GB cannot be held by a 32-bit program: the check stops
+// with a message box in the style of the check command's own, the text
+// stays in reText, and the program goes on.
+void test_report_too_large() {
+  set_fake_report(report_fixture(L"report-full.txt"));
+  SetEnvironmentVariableW(L"KORVAX_FAKE_REPORT_SIZE", L"1500000000");
+  Shell s;
+  SetEnvironmentVariableW(L"KORVAX_FAKE_REPORT_SIZE", nullptr);
+  if (!s.form()) return;
+  const std::wstring text = L"Мой текст\r\nвторая строка\r\n";
+  ok(set_text(s.control(reText), text), "reText not set");
+  run_check(s, 200000);
+  MessageBoxSeen box = take_message_box(s, 120000);
+  ok(box.box != nullptr, "huge report: no message box; program %s", s.running() ? "runs" : "ended");
+  ok(box.text == L"Не хватило памяти: команда прервана.", "huge report: message \"%s\"", u8(box.text).c_str());
+  ok(box.title == L"KorvaxGUI" && box.owner == s.app(), "huge report: box titled \"%s\", owned by the "
+     "application window %d", u8(box.title).c_str(), box.owner == s.app());
+  ok(box.buttons == 1 && !box.icon, "huge report: %d buttons, icon %d", box.buttons, box.icon);
+  ok(s.running(), "huge report: the program ended");
+  ok(text_of(s.control(reText)) == text, "huge report: reText now holds \"%s\"",
+     u8(text_of(s.control(reText)).substr(0, 200)).c_str());
+  // Still at work: a second check, by Enter in an edit box this time (the
+  // message loop runs it, not a window procedure), ends the same way, and
+  // the program then ends normally.
+  ok(focus_control(s, s.control(edContext)), "huge report: edContext not focused");
+  press(VK_RETURN);
+  box = take_message_box(s, 120000);
+  ok(box.text == L"Не хватило памяти: команда прервана.", "huge report, again: message \"%s\"",
+     u8(box.text).c_str());
+  ok(text_of(s.control(reText)) == text, "huge report, again: reText changed");
+  ok(s.close() == 0, "after the huge report: exit code");
+}
+
 }  // namespace
 
 int main() {
@@ -127,6 +240,8 @@ int main() {
   test_long_text();
   test_long_report();
   test_paste_over_long_report();
+  for (const ScrollCase& c : kScrollCases) test_scroll_bars(c);
+  test_report_too_large();
   set_fake_report("");
   return finish();
 }

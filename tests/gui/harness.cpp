@@ -633,6 +633,14 @@ int ScreenCopy::count(COLORREF c) const {
   return n;
 }
 
+int ScreenCopy::differences(const ScreenCopy& other) const {
+  if (w_ != other.w_ || h_ != other.h_) return -1;
+  int n = 0;
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) n += GetPixel(dc_, x, y) != GetPixel(other.dc_, x, y);
+  return n;
+}
+
 int ink_on_screen(HWND w, int inset) {
   ScreenCopy shot(w);
   return count_dark(shot.dc(), shot.width(), shot.height(), inset);

@@ -195,6 +195,9 @@ class ScreenCopy {
   HDC dc() const { return dc_; }
   COLORREF pixel(int x, int y) const;  // x, y relative to the window's top-left corner
   int count(COLORREF c) const;         // pixels of exactly this colour
+  // Pixels that differ from those of another copy of the same size; -1 when
+  // the sizes differ.
+  int differences(const ScreenCopy& other) const;
 
  private:
   int w_ = 0, h_ = 0;
