@@ -154,18 +154,7 @@ class StringTable {
   std::uint32_t Intern(std::string_view key) { return Intern(key, Keys::Hash(key)); }
   std::uint32_t Intern(std::string_view key, std::uint32_t hash) {
     StringSlot& slot = slots_[View().SlotOf(key, hash)];
-    if (slot.entry != 0) return slot.entry - 1;
-    const auto id = Size();
-    const std::size_t at = keys_.size();
-    assert(at + key.size() <= 0xFFFFFFFFu);
-    keys_.resize(at + key.size());
-    std::transform(key.begin(), key.end(), keys_.begin() + at,
-                   [](char c) { return static_cast<char>(Keys::Fold(static_cast<unsigned char>(c))); });
-    begins_.push_back(static_cast<std::uint32_t>(keys_.size()));
-    column_.Add();
-    slot = {hash, id + 1};
-    if (std::size_t{Size()} * 2 > slots_.size()) Grow();
-    return id;
+    return slot.entry != 0 ? slot.entry - 1 : Add(slot, key, hash);
   }
 
   // The id of `key`, or NotFound.
@@ -190,6 +179,22 @@ class StringTable {
   StringTableView<Keys> View() const { return {keys_.data(), begins_.data(), slots_.data(), slots_.size()}; }
 
  private:
+  // A new key into its free slot. Apart from the lookup, so that the loop
+  // over a text's words, nearly all of them met before, stays small.
+  [[gnu::noinline]] std::uint32_t Add(StringSlot& slot, std::string_view key, std::uint32_t hash) {
+    const auto id = Size();
+    const std::size_t at = keys_.size();
+    assert(at + key.size() <= 0xFFFFFFFFu);
+    keys_.resize(at + key.size());
+    std::transform(key.begin(), key.end(), keys_.begin() + at,
+                   [](char c) { return static_cast<char>(Keys::Fold(static_cast<unsigned char>(c))); });
+    begins_.push_back(static_cast<std::uint32_t>(keys_.size()));
+    column_.Add();
+    slot = {hash, id + 1};
+    if (std::size_t{Size()} * 2 > slots_.size()) Grow();
+    return id;
+  }
+
   void Grow() {
     std::vector<StringSlot> old(slots_.size() * 2);
     old.swap(slots_);
