@@ -9,6 +9,7 @@
 #include "KxContract.h"
 #include "console.h"
 #include "dictionary.h"
+#include "document.h"
 #include "fragment.h"
 #include "names.h"
 #include "pairs.h"
@@ -242,7 +243,7 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
     std::string().swap(input.bytes);  // let go of the bytes: assigning an empty string keeps their buffer
     Ended("decode");
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? " (по тексту)"_1251 : "");
-    const TokenizedText tokens = Tokenize(text);
+    const TokenizedText tokens = Tokenize(text, ReadStructure(text));
     Ended("tokenise");
     if (tokens.words.empty()) {
       out.report.Add("В тексте нет ни одного слова: проверять нечего."_1251);

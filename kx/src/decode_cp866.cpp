@@ -38,12 +38,21 @@ bool ShowsShellConversion(std::string_view bytes) {
   if (bytes.find(static_cast<char>(kRightGuillemet)) != std::string_view::npos) return true;
   // No »: a dash, an ellipsis or a closing quote glued to a small letter; a
   // dash or an ellipsis glued to punctuation, alone between spaces, or before
-  // a capitalised word ("ЧаКаштанка", "ЕНо"). Genuine CP866 text has none.
+  // a capitalised word ("ЧаКаштанка", "ЕНо"); a bullet opening a line.
+  // Genuine CP866 text has none.
   const auto dos = [&](std::size_t i) { return i < bytes.size() ? kDos[static_cast<unsigned char>(bytes[i])] : ' '; };
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
     const Alt a = kAlts[b];
     const bool dashLike = a == Alt::Dash || a == Alt::Ellipsis;
+    if (a == Alt::Bullet) {
+      // "• пункт": Х alone at a line's start, which no Russian line begins with.
+      std::size_t k = i;
+      while (k > 0 && (bytes[k - 1] == ' ' || bytes[k - 1] == '\t')) --k;
+      if ((k == 0 || bytes[k - 1] == '\n' || bytes[k - 1] == '\r') && (dos(i + 1) == ' ' || dos(i + 1) == '\t'))
+        return true;
+      continue;
+    }
     if (!dashLike && a != Alt::Closing && b != 0x93) continue;
     const unsigned char prev = i > 0 ? dos(i - 1) : ' ', next = dos(i + 1);
     if (text::IsLower(prev)) return true;

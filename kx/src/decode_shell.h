@@ -27,7 +27,7 @@ inline constexpr ByteTable kShell = MakeShellTable();
 
 // What a CP866 letter byte is when it came from the 1251 punctuation byte of
 // the same value.
-enum class Alt : std::uint8_t { None, Dash, Ellipsis, Opening, Closing, Quote, After, Nbsp, Guillemet };
+enum class Alt : std::uint8_t { None, Dash, Ellipsis, Opening, Closing, Quote, After, Nbsp, Guillemet, Bullet };
 
 constexpr std::array<Alt, 256> MakeAlts() {
   std::array<Alt, 256> a{};
@@ -39,11 +39,12 @@ constexpr std::array<Alt, 256> MakeAlts() {
   a[0x96] = a[0x97] = Alt::Dash;
   a[0xA0] = Alt::Nbsp;
   a[0xAB] = Alt::Guillemet;
+  a[0x95] = Alt::Bullet;  // •, which reads as Х
   return a;
 }
 
 inline constexpr std::array<Alt, 256> kAlts = MakeAlts();
-inline constexpr unsigned char kNbspByte = 0xA0, kGuillemetByte = 0xAB, kRightGuillemet = 0xBB;
+inline constexpr unsigned char kNbspByte = 0xA0, kGuillemetByte = 0xAB, kRightGuillemet = 0xBB, kBulletByte = 0x95;
 inline constexpr unsigned char kLowQuote = 0x84, kLeftQuote = 0x93, kRightQuote = 0x94;  // „ “ ”
 
 // A decision on one doubtful byte: its letter, or punctuation of a kind.
@@ -75,10 +76,17 @@ class Repair {
   void DecideCapital(std::size_t i);
   void DecideGuillemet(std::size_t i);
   void DecideNbsp(std::size_t i);
+  void DecideBullet(std::size_t i);
+  bool OpenedOnTheLine(std::size_t i) const;
+  bool WordRatherThanMark(std::size_t i) const;
+  int WordWithout(std::size_t i, std::size_t end) const;
+  bool WordFrom(std::size_t i, std::size_t end) const;
+  std::string LettersFrom(std::size_t i, std::size_t end) const;
+  bool QuoteBeforeWord(std::size_t i) const;
 
   // By the words of the text (decode_shell_words.cpp): each doubtful word
   // asks a question, the text is read once for the counts the answers need.
-  enum class Question : std::uint8_t { OneLetter, BeforeDash, CapsEllipsis, StartEllipsis, StartDash };
+  enum class Question : std::uint8_t { OneLetter, BeforeDash, CapsEllipsis, StartEllipsis, StartDash, StartSpace };
   struct Asked {
     Question question;
     std::size_t b, e;  // the doubtful word
@@ -103,8 +111,10 @@ class Repair {
   std::string_view Span(std::size_t b, std::size_t e) const { return std::string_view(text_).substr(b, e - b); }
   std::uint32_t Count(std::size_t b, std::size_t e) const;
   std::uint32_t FormsCount(std::size_t b, std::size_t e) const;
-  bool Known(std::size_t b, std::size_t e) const;
-  bool KnownWhole(std::size_t b, std::size_t e) const;
+  // `forms`: the beginnings of the longer words count too; not where the
+  // rest and the whole share their beginning (the whole would vouch for itself).
+  bool Known(std::size_t b, std::size_t e, bool forms = true) const;
+  bool KnownWhole(std::size_t b, std::size_t e, bool forms = true) const;
   bool Splits(std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd, bool byRatio) const;
 
   // A word that may begin with an opening « „ “ before a small letter.
@@ -133,6 +143,7 @@ class Repair {
   WantedCounts pairs_;  // a one-letter word and the next, joined: "внем"
   std::vector<Candidate> openers_;
   int spaces_ = 0, ellipses_ = 0, rightGuillemets_ = 0;
+  int dashesAfterNbsp_ = 0, dashesAfterSpace_ = 0;  // dashes before a space, after "а" and after a space
   bool spaceAfterOneLetter_ = false;  // seen as "аа...": the text puts no-break spaces after one-letter words
 };
 

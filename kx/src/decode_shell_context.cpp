@@ -58,18 +58,32 @@ void Repair::DecideCapital(std::size_t i) {
   const Alt a = kAlts[Raw(i)];
   const Cls l = ClassAt(i - 1), r = ClassAt(i + 1);
   const bool dashLike = a == Alt::Dash || a == Alt::Ellipsis;
-  // A Cyrillic capital never stands within a Latin word ("JТai" is "J’ai").
-  if (LatinLetter(Raw(i - 1)) && LatinLetter(Raw(i + 1)) && a != Alt::Opening) {
+  // A Cyrillic capital never stands within or after a Latin word ("JТai" is
+  // "J’ai", "Mac OS XЩ" is "Mac OS X™").
+  if (LatinLetter(Raw(i - 1)) && !text::IsCyrillicLetter(kShell[Raw(i + 1)]) && a != Alt::Opening) {
     Set(i, RoleOf(a, true));
     return;
   }
+  const bool letterNext = r == Cls::Low || r == Cls::Up;
   switch (l) {
     case Cls::Low:
-      // A capital never follows a small letter within a word. Before a small
-      // letter, after а, it begins a word after a no-break space ("яаИвана").
-      if (Raw(i - 1) == kNbspByte && r == Cls::Low && kAlts[Raw(i + 1)] == Alt::None && a != Alt::Dash)
+      // Before a small letter, after а, a capital begins a word after a
+      // no-break space ("яаИвана").
+      if (Raw(i - 1) == kNbspByte && r == Cls::Low && kAlts[Raw(i + 1)] == Alt::None && a != Alt::Dash) {
         Set(i - 1, kAsSpace);
-      else if (a != Alt::Opening) Set(i, RoleOf(a, true));
+        return;
+      }
+      // A quote or a mark glued between letters is a capital of a word in
+      // mixed case ("ЖеЗЛ", "КотТедж"), but for the apostrophe before a
+      // capital ("д’Артаньян"); a dash or an ellipsis stays one ("Москва—Петербург").
+      if (!dashLike && letterNext) {
+        if (Raw(i) == 0x92 && r == Cls::Up) Set(i, kAsClosing);
+        return;
+      }
+      // At a word's end a closing quote closes something opened on its line;
+      // else it is the word's last capital ("ХамУ").
+      if ((a == Alt::Closing || a == Alt::Quote) && !OpenedOnTheLine(i)) return;
+      if (a != Alt::Opening) Set(i, RoleOf(a, true));
       return;
     case Cls::Up:  // within a capitalised or an all-capitals word
       return;
@@ -78,7 +92,9 @@ void Repair::DecideCapital(std::size_t i) {
       // a full stop with a small letter next: initials with no space ("А.Чехов").
       if (Raw(i - 1) == '.' && r == Cls::Low) return;
       if (dashLike) Set(i, RoleOf(a, true));
-      else if ((a == Alt::Closing || a == Alt::Quote) && r != Cls::Low && l != Cls::Digit) Set(i, kAsClosing);
+      else if (l == Cls::Dash && (a == Alt::Opening || a == Alt::Quote) && letterNext) Set(i, kAsOpening);  // "–“Привет"
+      else if ((a == Alt::Closing || a == Alt::Quote) && r != Cls::Low && (l != Cls::Digit || OpenedOnTheLine(i)))
+        Set(i, kAsClosing);  // after a number only when opened: "“1.0”", not "1С"
       return;
     default:
       break;
@@ -86,7 +102,14 @@ void Repair::DecideCapital(std::size_t i) {
   // At the start of a word: before a capitalised word ("УPater", "ЦКаштанка"),
   // before a no-break space and a capitalised word ("ЦаКаштанка"), or alone.
   if (r == Cls::Up && ClassAt(i + 2) == Cls::Low && (dashLike || a == Alt::Opening || a == Alt::Quote)) {
-    Set(i, RoleOf(a, false));
+    if (!WordRatherThanMark(i)) Set(i, RoleOf(a, false));  // "ДВумя" is a word, "Вумя" none
+  } else if (dashLike && (l == Cls::Open || l == Cls::Other) && r == Cls::Up &&
+             (ClassAt(i + 2) == Cls::Space || ClassAt(i + 2) == Cls::Edge)) {
+    Set(i, RoleOf(a, false));  // after a quote, before a one-letter capital word: "«…И не" (not "ЧК", "ЦК")
+  } else if ((a == Alt::Opening || a == Alt::Quote) && r == Cls::Digit) {
+    Set(i, kAsOpening);  // "“1.0”", "‘6.0’"
+  } else if (dashLike && QuoteBeforeWord(i + 1)) {
+    Set(i, RoleOf(a, false));  // a dash before a quote and a word: "–“Привет", not "ЧУМА"
   } else if (dashLike && Raw(i + 1) == kNbspByte && StartsWord(i + 2)) {
     Set(i, RoleOf(a, false));
     Set(i + 1, kAsSpace);
@@ -97,21 +120,102 @@ void Repair::DecideCapital(std::size_t i) {
 }
 
 // л: a letter, or « at the start of a word that begins with a capital, a
-// digit, a mark, or with л itself (no Russian word begins with "лл").
+// digit, a mark ("«/etc»", "«?»", "«]", "«.deb»"), or with л itself (no
+// Russian word begins with "лл"). Not before a comma, nor a full stop
+// before a space: "л. 5" is a leaf.
 void Repair::DecideGuillemet(std::size_t i) {
   const Cls l = ClassAt(i - 1);
   if (l == Cls::Low || l == Cls::Up || l == Cls::Digit) return;
   const Cls r = ClassAt(i + 1);
+  const unsigned char next = Raw(i + 1);
   if (r == Cls::Up || r == Cls::Digit || r == Cls::Open || r == Cls::Space || r == Cls::Edge || r == Cls::Dash ||
-      (Raw(i + 1) == kGuillemetByte && ClassAt(i + 2) == Cls::Low))
+      ((r == Cls::Close || r == Cls::Other) && next != ',' && (next != '.' || text::IsLetter(kShell[Raw(i + 2)]))) ||
+      (next == kGuillemetByte && ClassAt(i + 2) == Cls::Low))
     Set(i, kAsOpening);
 }
 
+// Х: a letter, or the bullet • at a line's start, or after a mark, before a
+// space ("• пункт", "Пункты: • один, • два"); "оси Х и Y" keeps its letter.
+void Repair::DecideBullet(std::size_t i) {
+  std::size_t before = i;
+  while (before > 0 && (Raw(before - 1) == ' ' || Raw(before - 1) == '\t')) --before;
+  const unsigned char prev = before > 0 ? Raw(before - 1) : '\n';
+  const bool lineStart = prev == '\n' || prev == '\r';
+  const Cls r = ClassAt(i + 1);
+  if ((r == Cls::Space || r == Cls::Edge) && (lineStart || (before < i && ClassAt(before - 1) == Cls::Close)))
+    Set(i, kAsDash);
+}
+
+// An opening quote stands earlier on the line: the closing mark at i has
+// something to close. One decided so, or a mark at a word's start unless the
+// word reads as a word of the language only with it ("„всего", not "Скажи").
+bool Repair::OpenedOnTheLine(std::size_t i) const {
+  for (std::size_t k = i; k-- > 0;) {
+    const unsigned char b = Raw(k);
+    if (b == '\n' || b == '\r') return false;
+    if (dec_[k] == kAsOpening) return true;
+    const Alt a = kAlts[b];
+    if (!dec_[k] && (a == Alt::Opening || a == Alt::Quote) && ClassAt(k - 1) != Cls::Low &&
+        ClassAt(k - 1) != Cls::Up && !WordFrom(k, i))
+      return true;
+  }
+  return false;
+}
+
+// An opening quote at i before a word: a small letter, or a capital and a
+// small one ("“Привет", "«Да", "„всего").
+bool Repair::QuoteBeforeWord(std::size_t i) const {
+  const Alt a = kAlts[Raw(i)];
+  if (a != Alt::Opening && a != Alt::Quote && a != Alt::Guillemet) return false;
+  const Cls next = ClassAt(i + 1);
+  return (next == Cls::Up && ClassAt(i + 2) == Cls::Low) || (next == Cls::Low && a != Alt::Guillemet);
+}
+
+// The letters from i on make a word of the language, and without the first
+// of them they do not: "ДВумя", "ЕВа".
+bool Repair::WordRatherThanMark(std::size_t i) const { return WordWithout(i, raw_.size()) > 0; }
+
+// The letters from i on (up to `end`), folded, as a word of the language reads them.
+std::string Repair::LettersFrom(std::size_t i, std::size_t end) const {
+  std::string word;
+  for (std::size_t k = i; k < end && text::IsLetter(kShell[Raw(k)]); ++k)
+    word.push_back(static_cast<char>(text::FoldChar(kShell[Raw(k)])));
+  return word;
+}
+
+// The letters from i on make a word of the language.
+bool Repair::WordFrom(std::size_t i, std::size_t end) const {
+  return language_ && language_(LettersFrom(i, end)) > 0;
+}
+
+// How the language reads the letters from i on (up to `end`), with the first
+// of them and without it: 1 a word only with it, -1 only without it, 0 else.
+int Repair::WordWithout(std::size_t i, std::size_t end) const {
+  if (!language_) return 0;
+  const std::string word = LettersFrom(i, end);
+  if (word.size() < 3) return 0;
+  const bool whole = language_(word) > 0, rest = language_(std::string_view(word).substr(1)) > 0;
+  return whole == rest ? 0 : whole ? 1 : -1;
+}
+
 // а: a letter, or the no-break space right after punctuation (",\xA0–",
-// "т.\xA0д.") or between a number and a word ("5\xA0руб.").
+// "т.\xA0д."), between a number and a word ("5\xA0руб."), between a word
+// and a number ("Раздел\xA07.13"), after a Latin word before a space or a
+// dash ("Commander\xA0— продукт": no Russian а ends a Latin word), before one
+// ("автор\xA0Radek", "C0\xA0C1"), before a hyphen used as a dash ("слово\xA0- да"),
+// after a dash of a list ("-\xA0пункт") and before a menu's ">".
 void Repair::DecideNbsp(std::size_t i) {
-  const Cls l = ClassAt(i - 1);
-  if (l == Cls::Close || l == Cls::Dash || (l == Cls::Digit && ClassAt(i + 1) == Cls::Low)) Set(i, kAsSpace);
+  const Cls l = ClassAt(i - 1), r = ClassAt(i + 1);
+  const unsigned char prev = i > 0 ? Raw(i - 1) : 0, next = Raw(i + 1);
+  const bool wordEnd = r == Cls::Space || r == Cls::Edge || r == Cls::Close || kAlts[next] == Alt::Dash;
+  const bool letterBefore = l == Cls::Low || l == Cls::Up;
+  const bool hyphenDash = next == '-' && (Raw(i + 2) == ' ' || Raw(i + 2) == '\r' || Raw(i + 2) == '\n');
+  const bool lineHyphen = prev == '-' && (i < 2 || Raw(i - 2) == ' ' || Raw(i - 2) == '\n' || Raw(i - 2) == '\r');
+  if (l == Cls::Close || l == Cls::Dash || (l == Cls::Digit && r == Cls::Low) || (letterBefore && r == Cls::Digit) ||
+      (LatinLetter(prev) && wordEnd) || (!LatinLetter(prev) && l != Cls::Space && LatinLetter(next)) ||
+      hyphenDash || lineHyphen || (letterBefore && next == '>') ||
+      (!letterBefore && l != Cls::Space && l != Cls::Edge && kAlts[next] == Alt::Dash))  // "«?»\xA0– любой"
+    Set(i, kAsSpace);
 }
 
 // Spaces first, as they settle what a capital after them is (")аТаинственный"),
@@ -126,6 +230,10 @@ void Repair::DecideByContext() {
     if (dec_[i] || a == Alt::None || a == Alt::Nbsp) continue;
     if (a == Alt::Guillemet) {
       DecideGuillemet(i);
+      continue;
+    }
+    if (a == Alt::Bullet) {
+      DecideBullet(i);
       continue;
     }
     const bool spaceBefore = i > 0 && dec_[i - 1] == kAsSpace;
@@ -163,6 +271,11 @@ std::string Repair::Run() {
     if (b == kRightGuillemet) ++rightGuillemets_;
     if (dec_[i] == kAsSpace) ++spaces_;
     else if (dec_[i] && kAlts[b] == Alt::Ellipsis) ++ellipses_;
+    // How the text sets a dash between words: "слово\xA0– слово" or "слово – слово".
+    if (dec_[i] == kAsDash && i > 0 && (Raw(i + 1) == ' ' || Raw(i + 1) == '\r' || Raw(i + 1) == '\n')) {
+      if (Raw(i - 1) == kNbspByte) ++dashesAfterNbsp_;
+      else if (Raw(i - 1) == ' ') ++dashesAfterSpace_;
+    }
     // "аа" opening a word: "а" and a no-break space.
     if (b == kNbspByte && Raw(i + 1) == kNbspByte && !dec_[i] && !dec_[i + 1] &&
         (i == 0 || !text::IsLetter(Out(i - 1))) && text::IsLetter(kShell[Raw(i + 2)]))

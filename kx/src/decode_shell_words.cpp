@@ -47,12 +47,12 @@ std::uint32_t Repair::FormsCount(std::size_t b, std::size_t e) const {
   return e - b > kFormsPrefix ? forms_.Count(Span(b, b + kFormsPrefix)) : 0;
 }
 // The text uses the word, or another form of it, elsewhere.
-bool Repair::Known(std::size_t b, std::size_t e) const {
-  return Count(b, e) >= 1 || FormsCount(b, e) >= 1 || CommonInLanguage(b, e);
+bool Repair::Known(std::size_t b, std::size_t e, bool forms) const {
+  return Count(b, e) >= 1 || (forms && FormsCount(b, e) >= 1) || CommonInLanguage(b, e);
 }
 // The text has the word, or a form of it, more than once.
-bool Repair::KnownWhole(std::size_t b, std::size_t e) const {
-  return Count(b, e) >= 2 || FormsCount(b, e) >= 2 || InLanguage(b, e) > 0;
+bool Repair::KnownWhole(std::size_t b, std::size_t e, bool forms) const {
+  return Count(b, e) >= 2 || (forms && FormsCount(b, e) >= 2) || InLanguage(b, e) > 0;
 }
 // How common the word is in the language, when a word list is given.
 std::uint32_t Repair::InLanguage(std::size_t b, std::size_t e) const {
@@ -70,10 +70,13 @@ bool Repair::CommonInLanguage(std::size_t b, std::size_t e) const {
 }
 
 // The rest of a doubtful word is a word of the text, and the whole is not,
-// or is far rarer than the rest (a glued form repeats, but seldom).
+// or is far rarer than the rest (a glued form repeats, but seldom). A rest
+// that begins where the whole does ("ВЫДВИНУТО" of "ВЫДВИНУТОЕ") shares its
+// beginning with it: only the words themselves count then.
 bool Repair::Splits(std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd, bool byRatio) const {
-  if (!Known(restBegin, restEnd)) return false;
-  return !KnownWhole(b, e) || (byRatio && std::uint64_t{Count(b, e)} * 16 < Count(restBegin, restEnd));
+  const bool forms = restBegin != b;
+  if (!Known(restBegin, restEnd, forms)) return false;
+  return !KnownWhole(b, e, forms) || (byRatio && std::uint64_t{Count(b, e)} * 16 < Count(restBegin, restEnd));
 }
 
 void Repair::Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) {
@@ -106,8 +109,14 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
       pairs_.Want(apart);
     }
   }
-  if (spaces_ >= 2 && len >= 3 && last == kNbspByte && e < raw_.size() && (dec_[e] == kAsDash || dec_[e] == kAsOpening))
-    Ask(Question::BeforeDash, b, e, b, e - 1);
+  if (spaces_ >= 2 && len >= 3 && last == kNbspByte && e < raw_.size() && (dec_[e] == kAsDash || dec_[e] == kAsOpening)) {
+    // A text that sets its dashes after a no-break space ("слово\xA0– слово")
+    // and hardly ever after a plain one: so is this one.
+    if (dec_[e] == kAsDash && dashesAfterNbsp_ >= 3 && dashesAfterNbsp_ > 4 * dashesAfterSpace_)
+      Set(e - 1, kAsSpace);
+    else
+      Ask(Question::BeforeDash, b, e, b, e - 1);
+  }
   if (len == 2 && (first == kLowQuote || first == kLeftQuote) && OneLetterWord(FoldedAt(text_, b + 1))) {
     AddOpener(b, e);  // "УИ": “И
     return;
@@ -120,6 +129,10 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
   }
   // Below: a doubtful first byte before a small letter.
   const Alt a = kAlts[first];
+  if (first == kNbspByte && spaces_ >= 2 && len >= 4 && b > 0 && !text::IsLetter(static_cast<unsigned char>(text_[b - 1]))) {
+    Ask(Question::StartSpace, b, e, b + 1, e);  // " \xA0вихря"
+    return;
+  }
   if (a == Alt::Ellipsis && ellipses_ >= 1 && len <= 4) {
     Ask(Question::StartEllipsis, b, e, b + 1, e);
   } else if (a == Alt::Dash && spaces_ >= 2 && Raw(b + 1) == kNbspByte && len >= 3 && LowAt(text_, b + 2)) {
@@ -194,13 +207,16 @@ void Repair::Answer(const Asked& q) {
       if (SpaceAfterOneLetterWord(b, e)) Set(b + 1, kAsSpace);
       break;
     case Question::BeforeDash:  // "словоа–"
-      if (Known(b, e - 1) && !KnownWhole(b, e)) Set(e - 1, kAsSpace);
+      if (Known(b, e - 1, false) && !KnownWhole(b, e, false)) Set(e - 1, kAsSpace);
       break;
     case Question::CapsEllipsis:  // "ЯЕ" is "Я…"
       if (Splits(b, e, b, e - 1, true)) Set(e - 1, kAsClosing);
       break;
     case Question::StartEllipsis:  // "…и вдруг"
       if (Splits(b, e, b + 1, e, true)) Set(b, kAsClosing);
+      break;
+    case Question::StartSpace:  // "Угол \xA0вихря": a space and a no-break one
+      if (Splits(b, e, b + 1, e, false)) Set(b, kAsSpace);
       break;
     case Question::StartDash:  // "–\xA0или"
       if (Splits(b, e, b + 2, e, false)) {

@@ -29,6 +29,7 @@ struct SafeTable {
     for (int c : {0x84, 0x93, 0x94, 0xAB, 0xBB, 0x8B, 0x9B}) Set(c, "\"");
     Set(0xAD, "");  // soft hyphen: invisible in the text, so in the report too
     Set(0xA0, " ");
+    Set(0x95, "\xB7");  // a bullet: the middle dot, which the shell converts back
   }
   constexpr void Set(int c, const char* s) {
     int k = 0;
@@ -47,12 +48,15 @@ void AppendSafe(unsigned char c, std::string& out) {
   }
 }
 
-// Safe, with every run of spaces made one space.
+// Safe, with every run of spaces made one space, and the text's own square
+// brackets made round ones: in a fragment [ ] mark the pair's words.
 std::string Squeezed(std::string_view piece) {
   std::string out;
   for (char ch : piece) {
     if (IsSpace(ch)) {
       if (out.empty() || out.back() != ' ') out.push_back(' ');
+    } else if (ch == '[' || ch == ']') {
+      out.push_back(ch == '[' ? '(' : ')');
     } else {
       AppendSafe(static_cast<unsigned char>(ch), out);
     }
@@ -85,7 +89,10 @@ std::string Gap(std::string_view gap) {
   std::size_t head = GapKept, tail = gap.size() - GapKept;
   while (head > 0 && !IsSpace(gap[head])) --head;
   while (tail < gap.size() && !IsSpace(gap[tail - 1])) ++tail;
-  return Squeezed(gap.substr(0, head)) + " ... " + Squeezed(gap.substr(tail));
+  std::string before = Squeezed(gap.substr(0, head)), after = Squeezed(gap.substr(tail));
+  while (!before.empty() && before.back() == ' ') before.pop_back();
+  while (!after.empty() && after.front() == ' ') after.erase(0, 1);
+  return before + " ... " + after;
 }
 
 void Marked(const std::string& word, std::string& out) {

@@ -21,7 +21,8 @@ std::string WithoutDetailLabel(std::string text);
 
 // A short piece of the text around both words of the pair, each marked with
 // [ ], runs of spaces and line breaks made one space, long gaps elided:
-// "...он [сказал], что [скажет]...". Report-safe.
+// "...он [сказал], что [скажет]...". Square brackets of the text itself show
+// as round ones, so that only the marks are square. Report-safe.
 std::string PairFragment(std::string_view text, const std::vector<Word>& words, const Pair& pair);
 
 }  // namespace kx

@@ -87,12 +87,18 @@ bool DialogueTurn(std::string_view between) {
 std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
                                const std::vector<bool>& names) {
   std::vector<bool> checked(words.size(), false);
+  // In a Russian text the Latin words are names: of programs, packages,
+  // commands, terms ("aptitude", "emacs", "SF-ADJUSTMENT"), or quotations in
+  // another language. They go with the names, checked only with -p.
+  const std::size_t russian = static_cast<std::size_t>(
+      std::count_if(words.begin(), words.end(), [](const Word& w) { return w.cyrillic; }));
+  const bool latinAreNames = !names.empty() && 2 * russian >= words.size();
   for (std::size_t i = 0; i < words.size(); ++i) {
     const Form& f = v.forms[v.tokenForm[i]];
     if (f.functionWord || f.frequent || f.text.size() < 2) continue;
     // Short foreign words are mostly their language's articles and
     // pronouns («der», «the», «les»): no tautology of a Russian text.
-    if (!f.cyrillic && f.text.size() <= ShortWordLength) continue;
+    if (!f.cyrillic && (f.text.size() <= ShortWordLength || latinAreNames)) continue;
     if (!names.empty() && names[i]) continue;
     if (!f.cyrillic && RomanNumeral(text.substr(words[i].begin, words[i].length))) continue;
     checked[i] = true;
@@ -129,12 +135,14 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
   const std::size_t ring = context + 1;  // the later word and the context before it
   std::vector<Quick> recent(ring);
   if (!words.empty()) recent[0] = record(0);
+  std::size_t blockStart = 0;  // the first word of the later word's block: no pair reaches past it
   for (std::size_t j = 1, at = 1; j < words.size(); ++j, at = at + 1 == ring ? 0 : at + 1) {
+    if (words[j].block != words[j - 1].block) blockStart = j;
     const Quick qj = recent[at] = record(j);
     const std::uint32_t fj = qj.form;
     if (fj == Unchecked) continue;
     Pair best;
-    const std::size_t from = j > context ? j - context : 0;
+    const std::size_t from = std::max(j > context ? j - context : 0, blockStart);
     for (std::size_t i = j, slot = at; i-- > from;) {
       slot = slot == 0 ? ring - 1 : slot - 1;
       const Quick& qi = recent[slot];

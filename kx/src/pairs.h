@@ -24,7 +24,8 @@ struct PairSettings {
 
 // Which words take part at all: not function words, not among the frequent
 // forms, not Roman numerals, single letters or short foreign words, not
-// names (`names` flags, empty when names are checked too).
+// names (`names` flags, empty when names are checked too); in a text of
+// Russian words mostly, its Latin words are names too.
 std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
                                const std::vector<bool>& names);
 

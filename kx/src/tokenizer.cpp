@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "Letters.h"
 
@@ -51,8 +52,8 @@ bool In(const std::array<std::string_view, N>& list, std::string_view folded) {
 
 class Tokenizer {
  public:
-  explicit Tokenizer(std::string_view text)
-      : s_(reinterpret_cast<const unsigned char*>(text.data())), n_(text.size()), text_(text) {}
+  Tokenizer(std::string_view text, const Document& document)
+      : s_(reinterpret_cast<const unsigned char*>(text.data())), n_(text.size()), text_(text), doc_(document) {}
   TokenizedText Run();
 
  private:
@@ -73,6 +74,13 @@ class Tokenizer {
   const unsigned char* s_;
   std::size_t n_;
   std::string_view text_;
+  const Document& doc_;
+  std::size_t block_ = 0, inert_ = 0;  // the document's block and inert span at the reading place
+  std::size_t nextBlock_ = NextBlockBegin(0), nextInert_ = InertBegin(0);  // where each next one begins
+  std::size_t NextBlockBegin(std::size_t block) const {
+    return block + 1 < doc_.blocks.size() ? doc_.blocks[block + 1].begin : SIZE_MAX;
+  }
+  std::size_t InertBegin(std::size_t k) const { return k < doc_.inert.size() ? doc_.inert[k].begin : SIZE_MAX; }
   TokenizedText out_;
   std::uint32_t line_ = 1;
   bool ended_ = true;        // a sentence end since the last word (or no word yet)
@@ -113,6 +121,8 @@ void Tokenizer::AddWord(std::size_t b, std::size_t e, const Letters& count) {
   w.begin = static_cast<std::uint32_t>(b);
   w.length = static_cast<std::uint32_t>(e - b);
   w.line = line_;
+  while (nextBlock_ <= b) nextBlock_ = NextBlockBegin(++block_);
+  w.block = static_cast<std::uint32_t>(block_);
   if (ended_) {
     if (!out_.words.empty()) ++out_.sentences;
     w.sentenceStart = true;
@@ -179,6 +189,12 @@ void Tokenizer::LineBreak(std::size_t at, std::size_t next) {
 TokenizedText Tokenizer::Run() {
   out_.words.reserve(n_ / 6);  // Russian prose has a word in every six or seven bytes
   for (std::size_t i = 0; i < n_;) {
+    if (i >= nextInert_) {
+      while (inert_ < doc_.inert.size() && doc_.inert[inert_].end <= i) ++inert_;
+      if (inert_ < doc_.inert.size() && doc_.inert[inert_].begin <= i) i = doc_.inert[inert_++].end;  // no word, no sentence end
+      nextInert_ = InertBegin(inert_);
+      continue;
+    }
     const unsigned char c = s_[i];
     if (c == '\n' || c == '\r') {
       const std::size_t at = i;
@@ -205,7 +221,9 @@ TokenizedText Tokenizer::Run() {
 
 }  // namespace
 
-TokenizedText Tokenize(std::string_view text) { return Tokenizer(text).Run(); }
+TokenizedText Tokenize(std::string_view text, const Document& document) { return Tokenizer(text, document).Run(); }
+
+TokenizedText Tokenize(std::string_view text) { return Tokenize(text, ReadStructure(text)); }
 
 void FoldWord(std::string_view word, std::string& out) {
   for (char c : word) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document.h"
+
 namespace kx {
 
 // One for every word of a text, so kept small: the flags share a 32-bit
@@ -14,13 +16,14 @@ struct Word {
   std::uint32_t begin = 0;              // byte offset of the word in the text
   std::uint32_t line = 0;               // 1-based line of its first letter
   std::uint32_t sentence = 0;           // 0-based index of its sentence
+  std::uint32_t block = 0;              // index of its block in the document: repeats count only within one
   std::uint32_t length : 28 = 0;        // bytes; a hyphenated word is one word
   std::uint32_t sentenceStart : 1 = 0;  // first word of its sentence
   std::uint32_t capitalised : 1 = 0;    // its first letter is a capital
   std::uint32_t allCaps : 1 = 0;        // every letter is a capital (and more than one)
   std::uint32_t cyrillic : 1 = 0;       // made of Cyrillic letters (and hyphens)
 };
-static_assert(sizeof(Word) == 16, "a word takes four 32-bit units");
+static_assert(sizeof(Word) == 20, "a word takes five 32-bit units");
 
 struct TokenizedText {
   std::vector<Word> words;
@@ -36,7 +39,11 @@ struct TokenizedText {
 // т. д. only before a capital), initials ("А. С. Пушкин") or within numbers
 // (3,5 and 3.5). A line end closes a sentence unless the line stops on a comma,
 // colon or hyphen or the next line goes on with a small letter. Lines end at
-// LF, CR LF and a lone CR.
+// LF, CR LF and a lone CR. The pieces of the text that the document marks as
+// no words of it (paths, identifiers, code) are passed over; each word knows
+// its block.
+TokenizedText Tokenize(std::string_view text, const Document& document);
+// The same, reading the document's structure first.
 TokenizedText Tokenize(std::string_view text);
 
 // The word as it is matched: lower case, ё read as е. Appends to `out`.

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         SentenceCase{"a heading on its own line", "Глава первая\r\n\r\nТекст начинается.", "^глава первая ^текст начинается",
                      2},
         SentenceCase{"a line broken inside a sentence", "строка идёт\r\nдальше. Конец.", "^строка идет дальше ^конец", 2},
-        SentenceCase{"a full stop inside an address", "Сайт www.site.ru открыт.", "^сайт www site ru открыт", 1},
+        SentenceCase{"an address is no word and ends no sentence", "Сайт www.site.ru открыт.", "^сайт открыт", 1},
         SentenceCase{"no words, no sentence", "... !!! ---", "", 0}));
 
 TEST(FoldWord, AppendsTheMatchedForm) {

@@ -1,0 +1,45 @@
+// The structure of a decoded (Windows-1251) text as a reader sees it: which
+// lines are paragraphs of prose, headings, list items, table rows or code,
+// and which pieces of the text are no words of it (paths, identifiers,
+// addresses, code). The tokeniser consults it; the pair finder compares only
+// words of one block.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+enum class BlockKind : std::uint8_t {
+  Prose,     // a paragraph: lines joined by single line breaks
+  Heading,   // a short line without final punctuation, or one in capitals
+  ListItem,  // "• ...", "- ...", "1. ...", "а) ..." with its continuation lines
+  Cell,      // one cell of a table row (cells are split by tabs or '|')
+  Code,      // a line of code or a C comment: no words of the text
+};
+
+struct Block {
+  std::uint32_t begin = 0;  // byte offset of its first character
+  BlockKind kind = BlockKind::Prose;
+};
+
+// A piece of a line that holds no word of the text.
+struct Span {
+  std::uint32_t begin = 0, end = 0;
+};
+
+struct Document {
+  // In text order. Block k runs from blocks[k].begin to the next block's
+  // begin; blank lines between blocks belong to none and join nothing.
+  std::vector<Block> blocks;
+  // In text order, not overlapping, each within one line: file names and
+  // paths, identifiers glued with '_' or '.', URLs and e-mail addresses,
+  // man-page references ("socket(2)"), command-line options, code lines and
+  // C comments.
+  std::vector<Span> inert;
+};
+
+// The rules are those of docs/kx.md, "Text structure".
+Document ReadStructure(std::string_view text);
+
+}  // namespace kx
