@@ -243,7 +243,12 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
     std::string().swap(input.bytes);  // let go of the bytes: assigning an empty string keeps their buffer
     Ended("decode");
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? " (по тексту)"_1251 : "");
-    const TokenizedText tokens = Tokenize(text, ReadStructure(text));
+    // The structure only for the tokeniser: let go as soon as it has read it.
+    const TokenizedText tokens = [&] {
+      const Document structure = ReadStructure(text);
+      Ended("structure");
+      return Tokenize(text, structure);
+    }();
     Ended("tokenise");
     if (tokens.words.empty()) {
       out.report.Add("В тексте нет ни одного слова: проверять нечего."_1251);

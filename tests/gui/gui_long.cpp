@@ -239,9 +239,9 @@ int main() {
   test_short_text_area();
   test_long_text();
   test_long_report();
-  test_paste_over_long_report();
   for (const ScrollCase& c : kScrollCases) test_scroll_bars(c);
   test_report_too_large();
+  test_paste_over_long_report();
   set_fake_report("");
   return finish();
 }
