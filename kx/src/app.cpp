@@ -175,12 +175,14 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   found.pairs = FindPairs(text, tokens.words, v, checked, {o.context, o.threshold});
   Ended("pairs");
   found.pleonasms = FindPleonasms(text, tokens.words, v);
+  Ended("pleonasms");
   std::sort(found.pairs.begin(), found.pairs.end(), [](const Pair& a, const Pair& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
   });
   // The thesaurus is read only when a pair needs it.
   Replacements replacements(o.thesaurus);
   for (const Pair& p : found.pairs) found.replacements.push_back(replacements.For(p, tokens.words, v, o.context));
+  Ended("replacements");
   if (o.form == ReportForm::Editor) {
     out.editorLines = EditorLines(ShownName(o.input), text, tokens.words, found);
     if (!replacements.Problem().empty()) out.notes.push_back(replacements.Problem());
