@@ -44,7 +44,8 @@ unsigned Column(std::string_view text, const Word& w) {
 
 void AddFindings(Report& report, std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
                  const Findings& f, const std::string& thesaurusProblem) {
-  static const std::string PleonasmMarker = " (плеоназм)"_1251, Redundant = "; лишнее: "_1251;
+  static const std::string PleonasmMarker = " (плеоназм)"_1251, IntendedMarker = " (приём)"_1251,
+                           Redundant = "; лишнее: "_1251;
   for (const Item& item : InTextOrder(f)) {
     const Word& a = words[item.first];
     const Word& b = words[item.second];
@@ -56,6 +57,7 @@ void AddFindings(Report& report, std::string_view text, const std::vector<Word>&
     }
     marks.pleonasm = item.pleonasm;
     if (item.pleonasm) marks.marker = PleonasmMarker;
+    else if (f.pairs[item.index].intended) marks.marker = IntendedMarker;
     Pair shown;
     shown.first = item.first;
     shown.second = item.second;
@@ -101,7 +103,8 @@ std::vector<std::string> EditorLines(std::string_view file, std::string_view tex
       lines.push_back(LocationLine(file, a.line, Column(text, a), message));
     } else {
       const Pair& p = f.pairs[item.index];
-      message = "повтор «"_1251 + Written(text, b) + "» (уже на "_1251 + std::to_string(a.line) + ':' +
+      message = "повтор «"_1251 + Written(text, b) + (p.intended ? "» (приём; уже на "_1251 : "» (уже на "_1251) +
+                std::to_string(a.line) + ':' +
                 std::to_string(Column(text, a)) + " «"_1251 + Written(text, a) + "», через "_1251 +
                 std::to_string(p.distance) + " сл., плохость "_1251 + std::to_string(p.badness);
       if (item.index < f.replacements.size() && !f.replacements[item.index].empty()) {

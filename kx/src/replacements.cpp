@@ -24,8 +24,6 @@ std::string Folded(std::string_view word) {
   return out;
 }
 
-std::string_view FirstWord(std::string_view phrase) { return phrase.substr(0, phrase.find(' ')); }
-
 }  // namespace
 
 const Thesaurus& Replacements::Loaded() {

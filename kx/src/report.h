@@ -23,7 +23,7 @@ class Report {
   // which puts the line numbers first and colours the two words.
   struct FindingMarks {
     std::string lines;          // "57" or "57-58"
-    std::string marker;         // " (плеоназм)" or empty
+    std::string marker;         // " (плеоназм)", " (приём)" or empty
     std::size_t fragment = 0;   // where the fragment begins in the line
     std::size_t marks[2][2] = {};  // the two marked words, brackets included
     bool pleonasm = false;

@@ -64,10 +64,10 @@ TEST(Pleonasm, IsAnEntryOfTheReportAtEveryThresholdWithTheWordThatCanGo) {
 }
 
 TEST(Pleonasm, AndPairsComeInTextOrder) {
-  const kx::Outcome out = kx_test::CheckWithAids("Кошка спала, кошка ела, а потом поднялась вверх по стволу.");
+  const kx::Outcome out = kx_test::CheckWithAids("Кошка спала на печи, а рыжая кошка ела, а потом поднялась вверх по стволу.");
   const std::vector<std::string> body = kx_test::Body(out);
   ASSERT_GE(body.size(), 4u);
-  EXPECT_EQ(body[0].rfind("Стр. 1: [Кошка] спала, [кошка]", 0), 0u) << body[0];
+  EXPECT_EQ(body[0].rfind("Стр. 1: [Кошка] спала на печи, а рыжая [кошка]", 0), 0u) << body[0];
   EXPECT_EQ(body[2].rfind("Стр. 1 (плеоназм): ", 0), 0u) << body[2];
 }
 

@@ -65,7 +65,7 @@ TEST(Replacement, ComeFromTheThesaurusInItsOrderOfTheSamePartOfSpeech) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"Она попробовала горох - невкусно, попробовала корки.", "попробовала/попробовала", "попробовать",
+      {"Она попробовала горох - невкусно, потом попробовала корки.", "попробовала/попробовала", "попробовать",
        kx::WordClass::Verb, {"отведать", "испробовать"}},
       // «махина» stands among the adjectives of «большой» in the file.
       {"Это большой город, большого сада в нем нет.", "большой/большого", "большой", kx::WordClass::Adjective,
@@ -79,7 +79,8 @@ TEST(Replacement, ComeFromTheThesaurusInItsOrderOfTheSamePartOfSpeech) {
   const kx::Morphology& m = kx::ShippedMorphology();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::vector<std::string> got = Replacements(kx_test::CheckWithAids(c.text), c.pair);
+    // Replacements come with every reported pair, a likely figure's too (shown at -s0).
+    const std::vector<std::string> got = Replacements(kx_test::CheckWithAids(c.text, {"-a", "-s0"}), c.pair);
     EXPECT_EQ(got, c.expected);
     const std::vector<std::string> file = FileAlternatives(c.lemma);
     for (const std::string& w : got) {
@@ -91,14 +92,14 @@ TEST(Replacement, ComeFromTheThesaurusInItsOrderOfTheSamePartOfSpeech) {
 
 TEST(Replacement, NeverAWordThatStandsNearby) {
   // «отведать» stands in the same sentence, as «отведала».
-  const kx::Outcome out = kx_test::CheckWithAids("Она попробовала горох, попробовала корки и отведала хлеба.");
+  const kx::Outcome out = kx_test::CheckWithAids("Она попробовала горох, потом попробовала корки и отведала хлеба.");
   EXPECT_EQ(Replacements(out, "попробовала/попробовала"), std::vector<std::string>{"испробовать"});
 }
 
 TEST(Replacement, WithoutTheThesaurusTheReportSaysSoOnceAndGoesOn) {
   const std::string missing = ::testing::TempDir() + "no-such-thesaurus.dat";
-  const kx::Outcome out = kx_test::CheckWithThesaurus("Кошка спала, кошка ела. Собака спала, собака ела.", missing);
-  EXPECT_EQ(kx_test::PairWords(out), (std::vector<std::string>{"кошка/кошка", "спала/спала", "ела/ела", "собака/собака"}));
+  const kx::Outcome out = kx_test::CheckWithThesaurus("Кошка спала на печи, а рыжая кошка ела. Собака лаяла, и собаку прогнали.", missing);
+  EXPECT_EQ(kx_test::PairWords(out), (std::vector<std::string>{"кошка/кошка", "собака/собаку"}));
   EXPECT_TRUE(kx_test::LinesWith(out, "; замены: ").empty());
   EXPECT_EQ(kx_test::LinesWith(out, "замены не предлагаются").size(), 1u);
   // With no pair the file is not even looked for.
@@ -138,7 +139,7 @@ TEST(Replacement, ADamagedThesaurusIsTreatedAsAMissingOne) {
       std::ofstream out(path, std::ios::binary);
       out << c.bytes;
     }
-    const kx::Outcome out = kx_test::CheckWithThesaurus("Кошка спала, кошка ела.", path);
+    const kx::Outcome out = kx_test::CheckWithThesaurus("Кошка спала на печи, а рыжая кошка ела.", path);
     EXPECT_EQ(kx_test::PairWords(out), std::vector<std::string>{"кошка/кошка"});
     EXPECT_EQ(kx_test::LinesWith(out, "замены не предлагаются").size(), 1u);
     EXPECT_EQ(out.exitCode, kx::Checked);
