@@ -230,6 +230,18 @@ void RepeatContext::MarkLabels(std::string_view text) {
         flags_[t] |= Label;
       }
     }
+    // A title in quotes inside a sentence, whole: «см. раздел "Как установить
+    // пакет исходного кода?"», «меню "Тип файла"».
+    if (w.capitalised && !w.sentenceStart && QuoteAtEnd(gapBefore(k)) && !HasAny(gapBefore(k), ":")) {
+      for (std::size_t t = k; t < n && t < k + LabelWords; ++t) {
+        const std::size_t from = words_[t].begin + words_[t].length;
+        const std::string_view after = text.substr(from, (t + 1 < n ? words_[t + 1].begin : text.size()) - from);
+        if (!HasAny(after, "\"\xAB\xBB\x84\x93\x94\n\r")) continue;
+        if (HasAny(after, "\"\xBB\x94\x93"))
+          for (std::size_t l = k; l <= t; ++l) flags_[l] |= Label;
+        break;
+      }
+    }
     if (!firstOnLine(k) || !w.capitalised || form(k).functionWord || HasAny(gapBefore(k), "-\x96\x97")) continue;
     for (std::size_t m = k; m < n && m < k + LabelWords && words_[m].line == w.line; ++m) {
       // A label names a thing; a verb before the dash makes it a sentence

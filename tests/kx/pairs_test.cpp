@@ -129,6 +129,8 @@ TEST(Pairs, SlipsAreReportedAndFiguresFallBelowTheThresholdMarked) {
        {"вставить/вставить"}},
       {"a section's title against the text", "Поиск описан в разделе «Поиск пакетов и версий», а установка пакетов в другом.",
        Seen::Named, {"поиск/поиск", "пакетов/пакетов"}},
+      {"a title in quotes, whole", "Пакет описан в разделе «Как установить пакет исходного кода».", Seen::Named,
+       {"пакет/пакет"}},
       {"an option named before its description", "Новая вкладка - добавляет новую вкладку на активной панели.",
        Seen::Named, {"новая/новую", "вкладка/вкладку"}},
       {"a sentence with a verb before a dash names nothing", "Сторож закрыл сарай - и потом ещё долго ходил возле сарая ночью.",
