@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <new>
 
 #include "KxContract.h"
@@ -31,6 +30,12 @@ using namespace text::literals;
 namespace {
 
 constexpr std::size_t MaxQuestions = 10;
+static_assert(MaxInputBytes < (std::size_t{1} << 28), "the length of a Word holds that of the longest word");
+
+StageEnded stageEnded = nullptr;
+void Ended(const char* stage) {
+  if (stageEnded) stageEnded(stage);
+}
 
 std::string Number(double value) {
   char buffer[32];
@@ -75,15 +80,17 @@ std::string ParametersLine(const Options& o) {
          " частотных слов, имена "_1251 + (o.names ? "проверяются"_1251 : "пропускаются"_1251) + ")";
 }
 
-// Bytes that no text holds: a NUL, or control characters in bulk.
+// Bytes that no text holds: a NUL, or control characters in bulk. Counted
+// with comparisons only, which the compiler does many bytes at a time; the
+// input is far below 4 GB, so 32 bits hold the count.
 bool LooksBinary(std::string_view bytes) {
-  std::size_t control = 0;
+  if (bytes.find('\0') != std::string_view::npos) return true;
+  std::uint32_t control = 0;
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == 0) return true;
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A) ++control;
+    control += (c < 0x20) & (c != '\t') & (c != '\n') & (c != '\r') & (c != '\f') & (c != '\v') & (c != 0x1A);
   }
-  return control * 20 > bytes.size();
+  return std::size_t{control} * 20 > bytes.size();
 }
 
 bool Blank(std::string_view bytes) {
@@ -160,32 +167,40 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   const Options& o = c.options;
   if (!morphology.Loaded()) out.report.Add(morphology.Problem());
   const Vocabulary v = BuildVocabulary(text, tokens.words, o.frequent, morphology);
+  Ended("vocabulary");
   const std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
+  Ended("names");
   const std::vector<bool> checked = CheckedWords(text, tokens.words, v, names);
   Findings found;
   found.pairs = FindPairs(text, tokens.words, v, checked, {o.context, o.threshold});
+  Ended("pairs");
   found.pleonasms = FindPleonasms(text, tokens.words, v);
+  Ended("pleonasms");
   std::sort(found.pairs.begin(), found.pairs.end(), [](const Pair& a, const Pair& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
   });
   // The thesaurus is read only when a pair needs it.
   Replacements replacements(o.thesaurus);
   for (const Pair& p : found.pairs) found.replacements.push_back(replacements.For(p, tokens.words, v, o.context));
+  Ended("replacements");
   if (o.form == ReportForm::Editor) {
     out.editorLines = EditorLines(ShownName(o.input), text, tokens.words, found);
     if (!replacements.Problem().empty()) out.notes.push_back(replacements.Problem());
   }
   AddFindings(out.report, text, tokens.words, v, found, replacements.Problem());
+  Ended("fragments");
   const std::size_t words = tokens.words.size();
   out.report.Add("Слов: "_1251 + std::to_string(words) + ", предложений: "_1251 + std::to_string(tokens.sentences) +
                  ", строк: "_1251 + std::to_string(tokens.lines) + "; найдено повторов: "_1251 +
                  std::to_string(found.pairs.size()) + " (" + Number(1000.0 * found.pairs.size() / words) +
                  " на 1000 слов), плеоназмов: "_1251 + std::to_string(found.pleonasms.size()) + ".");
   AddReadability(out.report, MeasureReadability(tokens, v));
+  Ended("readability");
   AddFigures(out.report, MeasureFigures(v));
   if (o.dictionary) {
     out.report.Add("Словарь текста ("_1251 + std::to_string(v.forms.size()) + " разных слов):"_1251);
     for (const std::string& line : DictionaryLines(v)) out.report.Add(line);
+    Ended("dictionary");
   }
 }
 
@@ -238,9 +253,16 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
   } else {
     InputEncoding detected = c.options.encoding;
     const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
-    input.bytes = std::string();
+    std::string().swap(input.bytes);  // let go of the bytes: assigning an empty string keeps their buffer
+    Ended("decode");
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? " (по тексту)"_1251 : "");
-    const TokenizedText tokens = Tokenize(text, ReadStructure(text));
+    // The structure only for the tokeniser: let go as soon as it has read it.
+    const TokenizedText tokens = [&] {
+      const Document structure = ReadStructure(text);
+      Ended("structure");
+      return Tokenize(text, structure);
+    }();
+    Ended("tokenise");
     if (tokens.words.empty()) {
       out.report.Add("В тексте нет ни одного слова: проверять нечего."_1251);
       out.exitCode = NothingToCheck;
@@ -289,6 +311,7 @@ int RunChecker(const std::vector<std::string>& args) {
   Outcome out;
   try {
     Input input = c.options.inputGiven ? ReadInput(c.options.input) : Input{};
+    Ended("read");
     const bool askable = !c.options.automatic && PersonAtConsole();
     out = CheckInput(c, std::move(input), askable ? Asker(AskYesNo) : Asker());
   } catch (const std::bad_alloc&) {
@@ -315,11 +338,15 @@ int RunChecker(const std::vector<std::string>& args) {
     for (const std::string& note : notes) std::fputs(ForConsole("kx: " + note + "\n").c_str(), stderr);
     return out.exitCode;
   }
-  if (!out.report.WriteCp866(contract::ReportFile)) {
+  const bool written = out.report.WriteCp866(contract::ReportFile);
+  Ended("report");
+  if (!written) {
     std::fputs(ForConsole("kx: не удалось записать отчет korvax.log\n"_1251).c_str(), stderr);
     return ReportNotWritten;
   }
   return out.exitCode;
 }
+
+void SetStageEnded(StageEnded callback) { stageEnded = callback; }
 
 }  // namespace kx

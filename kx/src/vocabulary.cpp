@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "interner.h"
+#include "string_table.h"
 #include "stemmer.h"
 #include "Cp1251.h"
+#include "Letters.h"
 #include "word_lists.h"
 
 namespace kx {
@@ -12,6 +13,12 @@ namespace kx {
 using namespace text::literals;
 
 namespace {
+
+// Forms and stems, each to a dense id: a form's id is its place in
+// Vocabulary::forms. They come folded already.
+using Interner = StringTable<PlainKeys>;
+
+constexpr unsigned char kSoftHyphen = 0xAD;  // FoldWord leaves it out
 
 // A particle glued on with a hyphen («видел-с», «кто-то», «скажи-ка») does
 // not change the word: this is the part before it.
@@ -90,31 +97,39 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
                            const Morphology& morphology) {
   Vocabulary v;
   v.morphology = &morphology;
-  // Words are looked up as written and folded once per spelling: "Дом",
-  // "дом" and "ДОМ" are three spellings of one form.
-  Interner spellings, forms, stems;
-  std::vector<std::uint32_t> spellingForm;
+  // Each word is folded as it comes ("Дом", "дом" and "ДОМ" are one form)
+  // and looked up once; its count goes into a dense array, not into the
+  // form's record, which the loop would otherwise fetch for every word.
+  Interner forms(512), stems(512);
+  std::vector<std::uint32_t> counts;
   v.tokenForm.reserve(words.size());
   v.forms.reserve(words.size() / 6 + 16);  // a novel has about one new form in seven words
   std::string folded;
   for (const Word& w : words) {
-    const std::uint32_t spelling = spellings.Intern(text.substr(w.begin, w.length));
-    if (spelling == spellingForm.size()) {
+    // Most words are written as they are matched (small letters, no ё, no
+    // soft hyphen): looked up as they stand, with no copy.
+    const std::string_view spelling = text.substr(w.begin, w.length);
+    const bool asMatched = std::all_of(spelling.begin(), spelling.end(), [](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return text::FoldChar(b) == b && b != kSoftHyphen;
+    });
+    if (!asMatched) {
       folded.clear();
-      FoldWord(text.substr(w.begin, w.length), folded);
-      const std::uint32_t id = forms.Intern(folded);
-      if (id == v.forms.size()) {
-        Form f;
-        f.text = folded;
-        f.cyrillic = w.cyrillic;
-        v.forms.push_back(std::move(f));
-      }
-      spellingForm.push_back(id);
+      FoldWord(spelling, folded);
     }
-    const std::uint32_t id = spellingForm[spelling];
-    ++v.forms[id].count;
+    const std::string_view form = asMatched ? spelling : std::string_view(folded);
+    const std::uint32_t id = forms.Intern(form);
+    if (id == v.forms.size()) {
+      Form f;
+      f.text = form;
+      f.cyrillic = w.cyrillic;
+      v.forms.push_back(std::move(f));
+      counts.push_back(0);
+    }
+    ++counts[id];
     v.tokenForm.push_back(id);
   }
+  for (std::size_t id = 0; id < v.forms.size(); ++id) v.forms[id].count = counts[id];
   for (Form& f : v.forms) {
     f.stemLength = static_cast<std::uint32_t>(StemLength(f));
     f.stem = stems.Intern(std::string_view(f.text).substr(0, f.stemLength));
