@@ -243,6 +243,18 @@ void RepeatContext::MarkLabels(std::string_view text) {
       }
     }
     if (!firstOnLine(k) || !w.capitalised || form(k).functionWord || HasAny(gapBefore(k), "-\x96\x97")) continue;
+    // The name of a menu item with its command after it, «Создать жёсткую
+    // ссылку... (команда cm_HardLink)», is a label, verbs and all.
+    static const std::string Command = "команда"_1251;
+    std::size_t command = k + 1;
+    while (command < n && command <= k + LabelWords && words_[command].line == w.line &&
+           !HasAny(gapBefore(command), "!?,;:\x85") && form(command).text != Command)
+      ++command;
+    if (command < n && command <= k + LabelWords && form(command).text == Command &&
+        gapBefore(command).find('(') != std::string_view::npos) {
+      for (std::size_t t = k; t <= command; ++t) flags_[t] |= Label;
+      continue;
+    }
     for (std::size_t m = k; m < n && m < k + LabelWords && words_[m].line == w.line; ++m) {
       // A label names a thing; a verb before the dash makes it a sentence
       // («Она попробовала горох - невкусно»).

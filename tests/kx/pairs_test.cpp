@@ -133,6 +133,8 @@ TEST(Pairs, SlipsAreReportedAndFiguresFallBelowTheThresholdMarked) {
        {"пакет/пакет"}},
       {"an option named before its description", "Новая вкладка - добавляет новую вкладку на активной панели.",
        Seen::Named, {"новая/новую", "вкладка/вкладку"}},
+      {"a menu item named with its command", "Создать жёсткую ссылку (команда cm_HardLink). Ссылка будет жёсткой.",
+       Seen::Named, {"жесткую/жесткой", "ссылку/ссылка"}},
       {"a sentence with a verb before a dash names nothing", "Сторож закрыл сарай - и потом ещё долго ходил возле сарая ночью.",
        Seen::Slip, {"сарай/сарая"}},
       {"titles before names", "Брат Дмитрий отзывался о брате Иване с уважением.", Seen::Named, {"брат/брате"}},
