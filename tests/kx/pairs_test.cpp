@@ -124,6 +124,7 @@ TEST(Pairs, SlipsAreReportedAndFiguresFallBelowTheThresholdMarked) {
       {"the words of a set phrase outside it", "Морщин было много около глаз. Глаза же были небольшие.", Seen::Slip,
        {"глаз/глаза"}},
       {"из стороны в сторону", "Он качал головой из стороны в сторону.", Seen::None, {}},
+      {"несчастие за несчастием", "Весь день он претерпевал лишь несчастие за несчастием.", Seen::None, {}},
       {"a verb said again after a mark", "Собака пустилась бежать, бежит и визжит.", Seen::Figure, {"бежать/бежит"}},
       {"a menu item against the text", "Чтобы вставить текст, выберите в меню Правка пункт Вставить.", Seen::Named,
        {"вставить/вставить"}},
