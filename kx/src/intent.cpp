@@ -195,17 +195,21 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
   MarkLabels(text);
 }
 
-// Labels of the program a manual describes. A word the dictionary knows only
-// in lower case, written with a capital inside a sentence and not first on
-// its line (verse), is the name of a menu, a command, a setting or a section
-// («подменю Вставить», «в разделе настроек Вкладки каталогов», «Тип файла»),
-// and so are up to two words after it that are no verbs, with only spaces
-// between; but not after a colon, where direct speech may open. In a story
-// such a word is a name or a title («Феня», «Жучка», «Бог»), which repeats by
-// design as well. And a line that opens with a short
-// capitalised phrase without a verb and a spaced dash before any other mark
-// and goes on in a small letter names an option and describes it: «Новая вкладка (команда
-// cm_NewTab) - добавляет новую вкладку».
+// Labels of the program a manual describes, and names and titles in a story.
+// - A word the dictionary knows only in lower case, written with a capital
+//   inside a sentence and not first on its line (verse), is the name of a
+//   menu, a command, a setting or a section («подменю Вставить», «в разделе
+//   настроек Вкладки каталогов»), and so are up to two words after it that are
+//   no verbs, with only spaces between; but not after a colon, where direct
+//   speech may open. In a story such a word is a name or a title («Феня»,
+//   «Жучка», «Бог»), which repeats by design as well.
+// - A title in quotes inside a sentence, from its capital to the closing quote.
+// - A line that opens with a short capitalised phrase without a verb and a
+//   spaced dash before any other mark, and goes on in a small letter, names an
+//   option and describes it: «Новая вкладка (команда cm_NewTab) - добавляет
+//   новую вкладку»; a phrase up to «(команда» is a label, verbs and all.
+// - A content word other than a verb right before a name is a title: «брат
+//   Дмитрий», «отец Паисий».
 void RepeatContext::MarkLabels(std::string_view text) {
   const std::size_t n = words_.size();
   const auto gapBefore = [&](std::size_t k) {
@@ -219,7 +223,7 @@ void RepeatContext::MarkLabels(std::string_view text) {
   };
   for (std::size_t k = 0; k < n; ++k) {
     const Word& w = words_[k];
-    if (k + 1 < n && nameAt(k + 1) && !form(k).functionWord && !form(k).verb && HasAny(gapBefore(k + 1), "\n\r,.;:!?()-") == false)
+    if (k + 1 < n && nameAt(k + 1) && !form(k).functionWord && !form(k).verb && !HasAny(gapBefore(k + 1), "\n\r,.;:!?()-"))
       flags_[k] |= Titled;
     if (w.capitalised && !w.allCaps && !w.sentenceStart && w.cyrillic && form(k).commonWord && !firstOnLine(k) &&
         !HasAny(gapBefore(k), ":")) {
