@@ -2,9 +2,12 @@
 // only stems the same words, in one run: read, repair, tokenise, stem, pairs,
 // readability, report written, as `kx KX32_Rep.doc -l9 -s600 -c50 -a -rn`.
 // Prints words/s, MB/s, the peak memory of one check (in a child process)
-// and the ratios; our stemmer alone against the library as well.
+// against its bound, the ratios, and the time of each stage of the check;
+// our stemmer alone against the library as well.
 //
 //   kx_bench [repetitions] [text.txt]
+//   kx_bench --memory KX32_Rep.doc   (one check of a file as the shell wrote
+//                                     it: resident and peak memory by stage)
 #include <libstemmer.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -41,6 +44,10 @@ double Best(int repetitions, const std::function<void()>& work) {
   }
   return best;
 }
+
+// The stages of the last check, each with the time since the check began.
+std::vector<std::pair<const char*, std::chrono::steady_clock::time_point>> stageEnds;
+void StageEnd(const char* stage) { stageEnds.emplace_back(stage, std::chrono::steady_clock::now()); }
 
 int CheckOnce() {
   const std::vector<std::string> args = {"KX32_Rep.doc", "-l9", "-s600", "-c50", "-a", "-rn"};
@@ -95,16 +102,69 @@ std::function<void()> LibraryStemAll(sb_stemmer* stemmer, const std::vector<std:
 
 // The best time of each piece of work, taken in turns, so that a machine
 // busy with something else slows all of them alike.
-std::vector<double> BestInTurns(int repetitions, const std::vector<std::function<void()>>& works) {
+std::vector<double> BestInTurns(int repetitions, const std::vector<std::function<void()>>& works,
+                                const std::function<void(std::size_t)>& after) {
   std::vector<double> best(works.size(), 1e30);
   for (int r = 0; r < repetitions; ++r)
-    for (std::size_t k = 0; k < works.size(); ++k) best[k] = std::min(best[k], Best(1, works[k]));
+    for (std::size_t k = 0; k < works.size(); ++k) {
+      best[k] = std::min(best[k], Best(1, works[k]));
+      after(k);
+    }
   return best;
 }
 
+// The best time of each stage over the checks seen, in the order they ran.
+struct StageTimes {
+  std::vector<std::string> names;
+  std::vector<double> best;
+  void Take(std::chrono::steady_clock::time_point start) {
+    auto previous = start;
+    for (std::size_t k = 0; k < stageEnds.size(); ++k) {
+      const double seconds = std::chrono::duration<double>(stageEnds[k].second - previous).count();
+      previous = stageEnds[k].second;
+      if (k == names.size()) {
+        names.emplace_back(stageEnds[k].first);
+        best.push_back(seconds);
+      } else {
+        best[k] = std::min(best[k], seconds);
+      }
+    }
+    stageEnds.clear();
+  }
+};
+
 }  // namespace
 
+// Resident and peak resident memory of this process, in MB (Linux).
+std::pair<double, double> ResidentMegabytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return {0, 0};
+  char line[256];
+  long resident = 0, peak = 0;
+  while (std::fgets(line, sizeof line, status)) {
+    std::sscanf(line, "VmRSS: %ld", &resident);
+    std::sscanf(line, "VmHWM: %ld", &peak);
+  }
+  std::fclose(status);
+  return {resident / 1024.0, peak / 1024.0};
+}
+
+void PrintStageMemory(const char* stage) {
+  const auto [resident, peak] = ResidentMegabytes();
+  std::printf("  %-12s resident %8.1f MB, peak so far %8.1f MB\n", stage, resident, peak);
+}
+
+// Where a large check holds its memory: one check, a line at each stage's end.
+int StageMemory(const std::string& path) {
+  const std::uintmax_t bytes = fs::file_size(path);
+  std::printf("%s: %.1f MB; bound 40 MB + 3x the input = %.1f MB\n", path.c_str(), bytes / 1048576.0,
+              40 + 3 * bytes / 1048576.0);
+  kx::SetStageEnded(PrintStageMemory);
+  return kx::RunChecker({path, "-l9", "-s600", "-c50", "-a", "-rn"});
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--memory") return StageMemory(argv[2]);
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   const std::string path = argc > 2 ? argv[2] : KORVAX_SHARED_DATA "/texts/dostoevsky_bratya_karamazovy.txt";
   const kx::Input source = kx::ReadInput(path);
@@ -139,29 +199,48 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kx_bench: the C library has no Russian stemmer\n");
     return 1;
   }
+  StageTimes stages;
+  std::chrono::steady_clock::time_point checkStart;
+  kx::SetStageEnded(StageEnd);
   std::vector<std::function<void()>> works = {
-      [&] { exitCode = CheckOnce(); },
+      [&] {
+        stageEnds.clear();
+        checkStart = std::chrono::steady_clock::now();
+        exitCode = CheckOnce();
+      },
       [&] {
         for (const std::string& w : words1251)
           ours += kx::RussianStemLength(reinterpret_cast<const unsigned char*>(w.data()), w.size());
       },
       LibraryStemAll(utf8, wordsUtf8, sumUtf8)};
   if (koi8r) works.push_back(LibraryStemAll(koi8r, wordsKoi8r, sumKoi8r));
-  const std::vector<double> best = BestInTurns(repetitions, works);
+  const std::vector<double> best = BestInTurns(repetitions, works, [&](std::size_t k) {
+    if (k == 0) stages.Take(checkStart);
+  });
   const double check = best[0], ourStem = best[1], libUtf8 = best[2], libKoi8r = koi8r ? best[3] : -1;
   sb_stemmer_delete(utf8);
   if (koi8r) sb_stemmer_delete(koi8r);
 
   std::printf("text: %s, %.2f MB as the shell sends it, %zu words (%zu Cyrillic)\n", path.c_str(), megabytes,
               allWords, words1251.size());
-  std::printf("whole check (exit %d): %.1f ms, %.2f M words/s, %.1f MB/s, peak memory %.1f MB (%.1fx the text)\n",
-              exitCode, check * 1e3, allWords / check / 1e6, megabytes / check, peak / 1024.0,
-              peak * 1024.0 / shellBytes.size());
-  std::printf("C library stemming the same words, UTF_8: %.1f ms; whole check / library = %.2f (target <= 1.5)\n",
-              libUtf8 * 1e3, check / libUtf8);
+  const double bound = 40 + 3 * shellBytes.size() / 1048576.0;
+  std::printf("whole check (exit %d): %.1f ms, %.2f M words/s, %.1f MB/s\n", exitCode, check * 1e3,
+              allWords / check / 1e6, megabytes / check);
+  std::printf("peak memory of one check: %.1f MB (%.1fx the text); bound 40 MB + 3x the text = %.1f MB: %s\n",
+              peak / 1024.0, peak * 1024.0 / shellBytes.size(), bound, peak / 1024.0 <= bound ? "within" : "OVER");
+  std::printf("stages, each its best time (together %.1f ms):\n", [&] {
+    double sum = 0;
+    for (double t : stages.best) sum += t;
+    return sum * 1e3;
+  }());
+  for (std::size_t k = 0; k < stages.names.size(); ++k)
+    std::printf("  %-12s %7.2f ms %5.1f %%\n", stages.names[k].c_str(), stages.best[k] * 1e3,
+                100 * stages.best[k] / check);
   if (libKoi8r > 0)
-    std::printf("C library stemming the same words, KOI8_R: %.1f ms; whole check / library = %.2f\n", libKoi8r * 1e3,
-                check / libKoi8r);
+    std::printf("C library stemming the same words, KOI8_R: %.1f ms; whole check / library = %.2f (target <= 1.5)\n",
+                libKoi8r * 1e3, check / libKoi8r);
+  std::printf("C library stemming the same words, UTF_8: %.1f ms; whole check / library = %.2f\n", libUtf8 * 1e3,
+              check / libUtf8);
   std::printf("our stemmer alone on the same words: %.1f ms; library UTF_8 / ours = %.2fx%s\n", ourStem * 1e3,
               libUtf8 / ourStem, libKoi8r > 0 ? "" : "");
   if (libKoi8r > 0) std::printf("                                      library KOI8_R / ours = %.2fx\n", libKoi8r / ourStem);

@@ -57,12 +57,7 @@ void RichEdit::setUp() {
   SendMessageW(hwnd_, EM_SETBKGNDCOLOR, 0, GetSysColor(background_));
 }
 
-void RichEdit::clear() {
-  if (SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0) > ManyParagraphs)
-    renew();
-  else
-    setText({});
-}
+void RichEdit::clear() { setText({}); }
 
 // The same control made anew, empty: same place, ID, styles, font, colours
 // and limits, in the same place among its siblings, with the focus if the
@@ -79,7 +74,7 @@ void RichEdit::renew() {
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(old))), GetModuleHandleW(nullptr),
       nullptr);
   if (!made) {
-    setText({});
+    SendMessageW(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     return;
   }
   if (updateCount_ > 0) SendMessageW(made, WM_SETREDRAW, FALSE, 0);
@@ -110,7 +105,10 @@ std::string RichEdit::text() const {
   return Narrow(buffer);
 }
 
+// A long text in place of a long report (a second paste) first empties the
+// control the quick way: the old paragraphs are not deleted one by one.
 void RichEdit::setText(std::string_view text1251) {
+  if (SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0) > ManyParagraphs) renew();
   SendMessageW(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text1251).c_str()));
 }
 

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <new>
 
 #include "KxContract.h"
@@ -26,6 +25,13 @@ using namespace text::literals;
 namespace {
 
 constexpr std::size_t MaxQuestions = 10;
+static_assert(MaxInputBytes < (std::size_t{1} << 28), "the length of a Word holds that of the longest word");
+static_assert(MaxInputBytes + 1 < (std::size_t{1} << 31), "the line of a Word holds the number of the last line");
+
+StageEnded stageEnded = nullptr;
+void Ended(const char* stage) {
+  if (stageEnded) stageEnded(stage);
+}
 
 std::string Number(double value) {
   char buffer[32];
@@ -70,15 +76,17 @@ std::string ParametersLine(const Options& o) {
          " частотных слов, имена "_1251 + (o.names ? "проверяются"_1251 : "пропускаются"_1251) + ")";
 }
 
-// Bytes that no text holds: a NUL, or control characters in bulk.
+// Bytes that no text holds: a NUL, or control characters in bulk. Counted
+// with comparisons only, which the compiler does many bytes at a time; the
+// input is far below 4 GB, so 32 bits hold the count.
 bool LooksBinary(std::string_view bytes) {
-  std::size_t control = 0;
+  if (bytes.find('\0') != std::string_view::npos) return true;
+  std::uint32_t control = 0;
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == 0) return true;
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A) ++control;
+    control += (c < 0x20) & (c != '\t') & (c != '\n') & (c != '\r') & (c != '\f') & (c != '\v') & (c != 0x1A);
   }
-  return control * 20 > bytes.size();
+  return std::size_t{control} * 20 > bytes.size();
 }
 
 bool Blank(std::string_view bytes) {
@@ -163,18 +171,24 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   const Options& o = c.options;
   if (!morphology.Loaded()) out.report.Add(morphology.Problem());
   const Vocabulary v = BuildVocabulary(text, tokens.words, o.frequent, morphology);
+  Ended("vocabulary");
   const std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
+  Ended("names");
   const std::vector<bool> checked = CheckedWords(text, tokens.words, v, names);
   const std::vector<Pair> pairs = FindPairs(text, tokens.words, v, checked, {o.context, o.threshold});
+  Ended("pairs");
   AddPairs(out.report, text, tokens, v, pairs);
+  Ended("fragments");
   const std::size_t words = tokens.words.size();
   out.report.Add("Слов: "_1251 + std::to_string(words) + ", предложений: "_1251 + std::to_string(tokens.sentences) +
                  ", строк: "_1251 + std::to_string(tokens.lines) + "; найдено повторов: "_1251 +
                  std::to_string(pairs.size()) + " (" + Number(1000.0 * pairs.size() / words) + " на 1000 слов)."_1251);
   AddReadability(out.report, MeasureReadability(tokens, v));
+  Ended("readability");
   if (o.dictionary) {
     out.report.Add("Словарь текста ("_1251 + std::to_string(v.forms.size()) + " разных слов):"_1251);
     for (const std::string& line : DictionaryLines(v)) out.report.Add(line);
+    Ended("dictionary");
   }
 }
 
@@ -227,9 +241,13 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
   } else {
     InputEncoding detected = c.options.encoding;
     const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
-    input.bytes = std::string();
+    std::string().swap(input.bytes);  // let go of the bytes: assigning an empty string keeps their buffer
+    Ended("decode");
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? " (по тексту)"_1251 : "");
-    const TokenizedText tokens = Tokenize(text, ReadStructure(text));
+    const Document document = ReadStructure(text);
+    Ended("structure");
+    const TokenizedText tokens = Tokenize(text, document);
+    Ended("tokenise");
     if (tokens.words.empty()) {
       out.report.Add("В тексте нет ни одного слова: проверять нечего."_1251);
       out.exitCode = NothingToCheck;
@@ -274,6 +292,7 @@ int RunChecker(const std::vector<std::string>& args) {
   Outcome out;
   try {
     Input input = c.options.inputGiven ? ReadInput(c.options.input) : Input{};
+    Ended("read");
     const bool askable = !c.options.automatic && PersonAtConsole();
     out = CheckInput(c, std::move(input), askable ? Asker(AskYesNo) : Asker());
   } catch (const std::bad_alloc&) {
@@ -287,11 +306,15 @@ int RunChecker(const std::vector<std::string>& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return out.exitCode;
   }
-  if (!out.report.WriteCp866(contract::ReportFile)) {
+  const bool written = out.report.WriteCp866(contract::ReportFile);
+  Ended("report");
+  if (!written) {
     std::fputs(ForConsole("kx: не удалось записать отчет korvax.log\n"_1251).c_str(), stderr);
     return ReportNotWritten;
   }
   return out.exitCode;
 }
+
+void SetStageEnded(StageEnded callback) { stageEnded = callback; }
 
 }  // namespace kx

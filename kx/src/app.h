@@ -54,4 +54,10 @@ std::string HelpText();
 // main(): parses, reads, checks, writes the report in the chosen form.
 int RunChecker(const std::vector<std::string>& args);
 
+// Called as each stage of a check ends, with the stage's name ("read",
+// "decode", "tokenise", ...), when set; the benchmark times the stages with
+// it. Nothing in the check depends on it.
+using StageEnded = void (*)(const char* stage);
+void SetStageEnded(StageEnded callback);
+
 }  // namespace kx

@@ -1,7 +1,6 @@
 #include "console.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "Cp866.h"
 #include "Cp1251.h"
@@ -20,7 +19,16 @@ bool PersonAtConsole() {
 #ifdef _WIN32
   HWND console = GetConsoleWindow();
   DWORD mode = 0;
-  return console != nullptr && IsWindowVisible(console) && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+  if (console == nullptr || !GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode)) return false;
+  // user32 only now, for the one call: a check that asks nothing (the
+  // shell's -a) starts without loading it, which under Wine costs more than
+  // checking a short text.
+  using IsVisible = BOOL(WINAPI*)(HWND);
+  const HMODULE user32 = LoadLibraryW(L"user32.dll");
+  const auto visible = user32 ? reinterpret_cast<IsVisible>(
+                                    reinterpret_cast<void*>(GetProcAddress(user32, "IsWindowVisible")))
+                              : nullptr;
+  return visible && visible(console);
 #else
   return isatty(0) && (isatty(1) || isatty(2));
 #endif
@@ -37,8 +45,11 @@ std::string ForConsole(const std::string& text) {
 bool AskYesNo(const std::string& question, bool fallback) {
   std::fputs(ForConsole(question + (fallback ? " [Д/н] "_1251 : " [д/Н] "_1251)).c_str(), stderr);
   std::fflush(stderr);
+  // A line of standard input; nothing at its end is no answer.
   std::string answer;
-  if (!std::getline(std::cin, answer)) return fallback;
+  int c;
+  while ((c = std::getc(stdin)) != EOF && c != '\n') answer.push_back(static_cast<char>(c));
+  if (c == EOF && answer.empty()) return fallback;
   // The first letter decides: Д, д, Y, y for yes; Н, н, N, n for no, in
   // CP866, 1251 or UTF-8, whatever the console sends.
   const auto startsWith = [&answer](const char* letter1251) {

@@ -1,5 +1,7 @@
 #include "decode.h"
 
+#include <array>
+
 #include "decode_cp866.h"
 #include "decode_utf8.h"
 
@@ -10,28 +12,25 @@ namespace {
 constexpr int kLetterShare[32] = {80, 16, 45, 17, 30, 85, 9,  17, 74, 12, 35, 44, 32, 67, 110, 28,
                                   47, 55, 63, 26, 3,  10, 5,  14, 7,  4,  1,  19, 17, 3,  6,   20};
 
-// How Russian a byte looks when read as 1251 and when read as CP866: each
+// How much more Russian a byte looks when read as CP866 than as 1251: each
 // letter weighs its share in prose, capitals a quarter of it.
-struct Weights {
-  int as1251[256] = {}, as866[256] = {};
-  Weights() {
-    for (int k = 0; k < 32; ++k) {
-      as1251[0xE0 + k] = kLetterShare[k] * 4;
-      as1251[0xC0 + k] = kLetterShare[k];
-      as866[(k < 16 ? 0xA0 : 0xD0) + k] = kLetterShare[k] * 4;
-      as866[0x80 + k] = kLetterShare[k];
-    }
+constexpr std::array<int, 256> MakeLeanTo866() {
+  std::array<int, 256> lean{};
+  for (int k = 0; k < 32; ++k) {
+    lean[0xE0 + k] -= kLetterShare[k] * 4;
+    lean[0xC0 + k] -= kLetterShare[k];
+    lean[(k < 16 ? 0xA0 : 0xD0) + k] += kLetterShare[k] * 4;
+    lean[0x80 + k] += kLetterShare[k];
   }
-};
+  return lean;
+}
 
+// One table and one sum over the bytes.
 InputEncoding GuessSingleByte(std::string_view bytes) {
-  static const Weights w;
-  long long as1251 = 0, as866 = 0;
-  for (char ch : bytes) {
-    as1251 += w.as1251[static_cast<unsigned char>(ch)];
-    as866 += w.as866[static_cast<unsigned char>(ch)];
-  }
-  return as866 > as1251 ? InputEncoding::Cp866 : InputEncoding::Cp1251;
+  static constexpr std::array<int, 256> kLean = MakeLeanTo866();
+  long long lean = 0;
+  for (char ch : bytes) lean += kLean[static_cast<unsigned char>(ch)];
+  return lean > 0 ? InputEncoding::Cp866 : InputEncoding::Cp1251;
 }
 
 }  // namespace

@@ -17,9 +17,10 @@ using shell::kNbspByte;
 using shell::kRightGuillemet;
 
 // Bytes the shell never writes: what 1251 has there are letters, which its
-// table converts. One of them proves a genuine CP866 text.
-constexpr bool NeverFromShell(unsigned char b) {
-  return (b >= 0xC0 && b <= 0xDF) || (b >= 0xF2 && b != 0xFA && b != 0xFC);
+// table converts. One of them proves a genuine CP866 text. Without branches,
+// so that the compiler tests many bytes at a time.
+constexpr std::uint8_t NeverFromShell(unsigned char b) {
+  return ((b >= 0xC0) & (b <= 0xDF)) | ((b >= 0xF2) & (b != 0xFA) & (b != 0xFC));
 }
 
 }  // namespace
@@ -31,13 +32,8 @@ std::string DecodeCp866Plain(std::string_view bytes) {
 }
 
 bool ShowsShellConversion(std::string_view bytes) {
-  static constexpr auto kNever = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = NeverFromShell(static_cast<unsigned char>(b));
-    return t;
-  }();
   std::uint8_t never = 0;
-  for (char c : bytes) never |= kNever[static_cast<unsigned char>(c)];
+  for (char c : bytes) never |= NeverFromShell(static_cast<unsigned char>(c));
   if (never) return false;
   if (bytes.find(static_cast<char>(kRightGuillemet)) != std::string_view::npos) return true;
   // No »: a dash, an ellipsis or a closing quote glued to a small letter; a

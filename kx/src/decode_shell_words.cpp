@@ -166,17 +166,16 @@ void Repair::CountWords() {
       ++i;
       continue;
     }
-    // One pass over the run: its end, the hash of its beginning and of the whole.
     const std::size_t b = i;
-    std::uint32_t hash = FoldedHash({}), head = 0;
-    while (i < n && (text::IsLetter(s[i]) || (s[i] == '-' && i + 1 < n && text::IsLetter(s[i + 1])))) {
-      hash = (hash ^ text::FoldChar(s[i])) * 16777619u;
-      if (++i - b == kFormsPrefix) head = hash;
-    }
+    while (i < n && (text::IsLetter(s[i]) || (s[i] == '-' && i + 1 < n && text::IsLetter(s[i + 1])))) ++i;
     const std::size_t e = i;
+    // Few runs share a length and first letters with an asked word: only
+    // those are hashed, the beginning once for both counts.
     if (WantedStart(b, e)) {
-      if (e - b > kFormsPrefix) forms_.Saw(Span(b, b + kFormsPrefix), head);
-      words_.Saw(Span(b, e), hash);
+      const std::size_t headEnd = std::min(e, b + kFormsPrefix);
+      const std::uint32_t head = FoldedHash(Span(b, headEnd));
+      if (e - b > kFormsPrefix) forms_.Saw(Span(b, headEnd), head);
+      words_.Saw(Span(b, e), FoldedHash(Span(headEnd, e), head));
     }
     if (spaceAfterOneLetter_ && prevEnd - prevBegin == 1 && OneLetterWord(FoldedAt(text_, prevBegin)) &&
         std::all_of(s + prevEnd, s + b, [](unsigned char c) { return c == ' '; })) {

@@ -157,9 +157,21 @@ std::uint32_t Morphology::Find(std::string_view folded) const {
 }
 
 std::uint32_t Morphology::FindJoined(std::string_view stem, std::uint32_t stemHash, std::string_view strip) const {
+  return FindHashed(stem, strip, JoinedHash(stemHash, strip));
+}
+
+std::uint32_t Morphology::JoinedHash(std::uint32_t stemHash, std::string_view strip) {
+  return morph::HashEnd(morph::HashMore(stemHash, strip));
+}
+
+void Morphology::PrefetchSlot(std::uint32_t hash) const {
+  if (Loaded()) __builtin_prefetch(slots_ + std::size_t{hash & (slotCount_ - 1)} * 4);
+}
+
+std::uint32_t Morphology::FindHashed(std::string_view stem, std::string_view strip, std::uint32_t hash) const {
   const std::size_t length = stem.size() + strip.size();
   if (!Loaded() || length == 0) return NotFound;
-  const std::uint32_t hash = morph::HashEnd(morph::HashMore(stemHash, strip)), tag = morph::Tag(hash);
+  const std::uint32_t tag = morph::Tag(hash);
   const std::uint32_t mask = slotCount_ - 1;
   for (std::uint32_t s = hash & mask, probes = 0; probes < slotCount_; s = (s + 1) & mask, ++probes) {
     const std::uint32_t slot = U32(slots_ + std::size_t{s} * 4);
@@ -235,11 +247,19 @@ std::size_t Morphology::Analyse(std::string_view word, Lemma* out) const {
     const RuleRange* range = Ending(word.substr(word.size() - k));
     if (!range) continue;
     const std::string_view stem = word.substr(0, word.size() - k);
+    // The slots of the first groups' words fetched together, as each is
+    // likely a miss in a table larger than the cache; read in order below.
+    constexpr std::uint32_t Ahead = 32;
+    std::uint32_t hashes[Ahead];
+    for (std::uint32_t g = range->begin; g < range->end && g - range->begin < Ahead; ++g)
+      PrefetchSlot(hashes[g - range->begin] = JoinedHash(prefix[stem.size()], groups_[g].strip));
     // One dictionary word to look up per group of rules that strip the same
     // letters; the rules' conditions only when it has one of their classes.
     for (std::uint32_t g = range->begin; g < range->end; ++g) {
       const Group& group = groups_[g];
-      const std::uint32_t id = FindJoined(stem, prefix[stem.size()], group.strip);
+      const std::uint32_t id =
+          g - range->begin < Ahead ? FindHashed(stem, group.strip, hashes[g - range->begin])
+                                   : FindJoined(stem, prefix[stem.size()], group.strip);
       if (id == NotFound) continue;
       const std::uint32_t flags = Flags(id);
       if (!(flags & group.classes)) continue;

@@ -78,6 +78,11 @@ class Morphology {
   const RuleRange* Ending(std::string_view add) const;
   // Find() for `stem` + `strip`, with the hash state of `stem` given.
   std::uint32_t FindJoined(std::string_view stem, std::uint32_t stemHash, std::string_view strip) const;
+  // The same with the joined word's hash already taken (JoinedHash), so that
+  // its slot can be fetched into the cache before it is read.
+  static std::uint32_t JoinedHash(std::uint32_t stemHash, std::string_view strip);
+  std::uint32_t FindHashed(std::string_view stem, std::string_view strip, std::uint32_t hash) const;
+  void PrefetchSlot(std::uint32_t hash) const;
 
   const unsigned char* records_ = nullptr;
   const unsigned char* slots_ = nullptr;

@@ -19,7 +19,9 @@
 // class (A..Z) and the bits below. A family joins lemmas of one meaning
 // whose forms share no stem (человек/люди, хороший/лучше), under its head.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace kx::morph {
@@ -58,8 +60,15 @@ inline std::uint32_t Checksum(std::string_view bytes) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
   std::size_t i = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
+    // The eight bytes as a little-endian number: one load where the machine
+    // is little-endian (the compiler did not see that in the byte loop,
+    // which took three quarters of a short text's check).
     std::uint64_t chunk = 0;
-    for (int k = 7; k >= 0; --k) chunk = (chunk << 8) | static_cast<unsigned char>(bytes[i + k]);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&chunk, bytes.data() + i, 8);
+    } else {
+      for (int k = 7; k >= 0; --k) chunk = (chunk << 8) | static_cast<unsigned char>(bytes[i + k]);
+    }
     h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 29;
   }

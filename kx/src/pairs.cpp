@@ -108,40 +108,48 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
 
 std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
                             const std::vector<bool>& checked, const PairSettings& settings) {
-  // The inner loop runs context times per word: it reads one dense array of
-  // form ids (Unchecked for words left out) and compares ids before text.
+  // The inner loop runs context times per word. It reads a ring of compact
+  // records of the last words, each made once from its form, and branches
+  // only on a likely pair: most neighbours share neither form, stem nor first
+  // letters. A word left out has a record that is like no other.
   constexpr std::uint32_t Unchecked = 0xFFFFFFFFu;
-  std::vector<std::uint32_t> live(words.size(), Unchecked);
-  for (std::size_t i = 0; i < words.size(); ++i)
-    if (checked[i]) live[i] = v.tokenForm[i];
   // rootless: short, or not Cyrillic; families: a bit for each lemma family.
-  struct Quick { std::uint32_t stem, head, families; bool rootless; };
+  struct Quick {
+    std::uint32_t form, stem, head, families;
+    bool rootless;
+  };
   std::vector<Quick> quick(v.forms.size());
   for (std::size_t f = 0; f < v.forms.size(); ++f) {
     const Form& form = v.forms[f];
     std::uint32_t families = 0;
     for (std::size_t k = 0; k < form.familyCount; ++k) families |= 1u << (form.families[k] & 31);
-    quick[f] = {form.stem, form.head, families, !form.cyrillic || form.text.size() <= ShortWordLength};
+    quick[f] = {static_cast<std::uint32_t>(f), form.stem, form.head, families,
+                !form.cyrillic || form.text.size() <= ShortWordLength};
   }
+  const auto record = [&](std::size_t i) {
+    return checked[i] ? quick[v.tokenForm[i]] : Quick{Unchecked, Unchecked, 0, 0, true};
+  };
 
   std::vector<Pair> pairs;
   const std::size_t context = static_cast<std::size_t>(std::max(settings.context, 1));
+  const std::size_t ring = context + 1;  // the later word and the context before it
+  std::vector<Quick> recent(ring);
+  if (!words.empty()) recent[0] = record(0);
   std::size_t blockStart = 0;  // the first word of the later word's block: no pair reaches past it
-  for (std::size_t j = 1; j < words.size(); ++j) {
-    if (words[j].block != words[j - 1].block) blockStart = j;
-    const std::uint32_t fj = live[j];
+  for (std::size_t j = 1, at = 1; j < words.size(); ++j, at = at + 1 == ring ? 0 : at + 1) {
+    if (words[j].blockStart) blockStart = j;
+    const Quick qj = recent[at] = record(j);
+    const std::uint32_t fj = qj.form;
     if (fj == Unchecked) continue;
-    const Quick qj = quick[fj];
     Pair best;
     const std::size_t from = std::max(j > context ? j - context : 0, blockStart);
-    for (std::size_t i = j; i-- > from;) {
-      const std::uint32_t fi = live[i];
-      if (fi == Unchecked) continue;
-      // Most neighbours share neither form, stem nor first letters: settle
-      // those on the compact record alone.
-      if (fi != fj && quick[fi].stem != qj.stem && (quick[fi].families & qj.families) == 0 &&
-          (quick[fi].head != qj.head || quick[fi].rootless || qj.rootless))
+    for (std::size_t i = j, slot = at; i-- > from;) {
+      slot = slot == 0 ? ring - 1 : slot - 1;
+      const Quick& qi = recent[slot];
+      if (!((qi.form == fj) | (qi.stem == qj.stem) | ((qi.families & qj.families) != 0) |
+            ((qi.head == qj.head) & !(qi.rootless | qj.rootless))))
         continue;
+      const std::uint32_t fi = qi.form;
       const Form& earlier = v.forms[fi];
       const Form& later = v.forms[fj];
       const int sim = fi == fj ? SameFormSimilarity : DistinctFormSimilarity(earlier, later);

@@ -57,10 +57,15 @@ class Tokenizer {
   TokenizedText Run();
 
  private:
+  // How many letters a word has, and whether all are capitals, all Cyrillic.
+  struct Letters {
+    std::size_t letters = 0;
+    bool capitals = false, cyrillic = false;
+  };
   unsigned char At(std::size_t i) const { return i < n_ ? s_[i] : 0; }
-  std::size_t WordEnd(std::size_t i) const;
+  std::size_t WordEnd(std::size_t i, Letters& count) const;
   std::size_t SkipNumber(std::size_t i) const;
-  void AddWord(std::size_t b, std::size_t e);
+  void AddWord(std::size_t b, std::size_t e, const Letters& count);
   bool NextIsSmallLetter(std::size_t i) const;
   bool FullStopEnds(std::size_t at) const;
   std::size_t EndMarks(std::size_t i);
@@ -82,8 +87,23 @@ class Tokenizer {
   std::size_t lastEnd_ = 0;  // end of the last word
 };
 
-std::size_t Tokenizer::WordEnd(std::size_t i) const {
-  while (i < n_ && (IsLetter(s_[i]) || (Joiner(s_[i]) && IsLetter(At(i + 1)) && i > 0 && IsLetter(s_[i - 1])))) ++i;
+// The letters are looked at on the way: the word is read once.
+std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
+  const unsigned char* s = s_;
+  const std::size_t n = n_, begin = i;
+  std::size_t joiners = 0;
+  std::uint8_t all = 0xFF;  // the bits every letter has
+  for (; i < n; ++i) {
+    const std::uint8_t bits = text::kChars.bits[s[i]];
+    if (bits & text::kLetter) {
+      all &= bits;
+    } else if (Joiner(s[i]) && IsLetter(At(i + 1)) && i > 0 && IsLetter(s[i - 1])) {
+      ++joiners;  // between letters: no letter itself
+    } else {
+      break;
+    }
+  }
+  count = {i - begin - joiners, (all & text::kUpper) != 0, (all & text::kCyrillic) != 0};
   return i;
 }
 
@@ -92,16 +112,18 @@ std::size_t Tokenizer::WordEnd(std::size_t i) const {
 std::size_t Tokenizer::SkipNumber(std::size_t i) const {
   while (i < n_ && (IsDigit(s_[i]) || ((s_[i] == '.' || s_[i] == ',') && IsDigit(At(i + 1))))) ++i;
   if (At(i) == '-' && IsLetter(At(i + 1))) ++i;
-  return IsLetter(At(i)) ? WordEnd(i) : i;
+  Letters ignored;
+  return IsLetter(At(i)) ? WordEnd(i, ignored) : i;
 }
 
-void Tokenizer::AddWord(std::size_t b, std::size_t e) {
+void Tokenizer::AddWord(std::size_t b, std::size_t e, const Letters& count) {
   Word w;
   w.begin = static_cast<std::uint32_t>(b);
   w.length = static_cast<std::uint32_t>(e - b);
   w.line = line_;
-  while (nextBlock_ <= b) nextBlock_ = NextBlockBegin(++block_);
-  w.block = static_cast<std::uint32_t>(block_);
+  bool newBlock = out_.words.empty();
+  for (; nextBlock_ <= b; newBlock = true) nextBlock_ = NextBlockBegin(++block_);
+  w.blockStart = newBlock;
   if (ended_) {
     if (!out_.words.empty()) ++out_.sentences;
     w.sentenceStart = true;
@@ -109,15 +131,8 @@ void Tokenizer::AddWord(std::size_t b, std::size_t e) {
   }
   w.sentence = out_.sentences;
   w.capitalised = text::IsUpper(s_[b]);
-  std::size_t letters = 0, capitals = 0, cyrillic = 0;
-  for (std::size_t i = b; i < e; ++i) {  // hyphens and apostrophes have no bits
-    const std::uint8_t bits = text::kChars.bits[s_[i]];
-    letters += bits & text::kLetter;
-    capitals += (bits & text::kUpper) != 0;
-    cyrillic += (bits & text::kCyrillic) != 0;
-  }
-  w.allCaps = letters > 1 && capitals == letters;
-  w.cyrillic = cyrillic == letters;
+  w.allCaps = count.letters > 1 && count.capitals;
+  w.cyrillic = count.cyrillic;
   out_.words.push_back(w);
   lastEnd_ = e;
 }
@@ -187,9 +202,10 @@ TokenizedText Tokenizer::Run() {
       i += (c == '\r' && At(i + 1) == '\n') ? 2 : 1;
       LineBreak(at, i);
     } else if (IsLetter(c)) {
-      const std::size_t e = WordEnd(i);
+      Letters count;
+      const std::size_t e = WordEnd(i, count);
       if (IsDigit(At(e)) || (i > 0 && IsDigit(s_[i - 1]))) i = e;  // "А4": a code, not a word
-      else AddWord(i, e), i = e;
+      else AddWord(i, e, count), i = e;
     } else if (IsDigit(c)) {
       i = SkipNumber(i);
     } else if (EndMark(c)) {

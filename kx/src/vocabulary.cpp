@@ -90,31 +90,29 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
                            const Morphology& morphology) {
   Vocabulary v;
   v.morphology = &morphology;
-  // Words are looked up as written and folded once per spelling: "Дом",
-  // "дом" and "ДОМ" are three spellings of one form.
-  Interner spellings, forms, stems;
-  std::vector<std::uint32_t> spellingForm;
+  // Each word is folded as it comes ("Дом", "дом" and "ДОМ" are one form)
+  // and looked up once; its count goes into a dense array, not into the
+  // form's record, which the loop would otherwise fetch for every word.
+  Interner forms, stems;
+  std::vector<std::uint32_t> counts;
   v.tokenForm.reserve(words.size());
   v.forms.reserve(words.size() / 6 + 16);  // a novel has about one new form in seven words
   std::string folded;
   for (const Word& w : words) {
-    const std::uint32_t spelling = spellings.Intern(text.substr(w.begin, w.length));
-    if (spelling == spellingForm.size()) {
-      folded.clear();
-      FoldWord(text.substr(w.begin, w.length), folded);
-      const std::uint32_t id = forms.Intern(folded);
-      if (id == v.forms.size()) {
-        Form f;
-        f.text = folded;
-        f.cyrillic = w.cyrillic;
-        v.forms.push_back(std::move(f));
-      }
-      spellingForm.push_back(id);
+    folded.clear();
+    FoldWord(text.substr(w.begin, w.length), folded);
+    const std::uint32_t id = forms.Intern(folded);
+    if (id == v.forms.size()) {
+      Form f;
+      f.text = folded;
+      f.cyrillic = w.cyrillic;
+      v.forms.push_back(std::move(f));
+      counts.push_back(0);
     }
-    const std::uint32_t id = spellingForm[spelling];
-    ++v.forms[id].count;
+    ++counts[id];
     v.tokenForm.push_back(id);
   }
+  for (std::size_t id = 0; id < v.forms.size(); ++id) v.forms[id].count = counts[id];
   for (Form& f : v.forms) {
     f.stemLength = static_cast<std::uint32_t>(StemLength(f));
     f.stem = stems.Intern(std::string_view(f.text).substr(0, f.stemLength));

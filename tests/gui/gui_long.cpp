@@ -214,6 +214,23 @@ void test_report_too_large() {
   ok(s.close() == 0, "after the huge report: exit code");
 }
 
+// A text pasted over a long report takes its place whole, in a text area
+// that stays as it was, however the control is emptied first.
+void test_paste_over_long_report() {
+  set_fake_report(to_codepage(L"h1\r\nh2\r\nh3\r\nh4\r\n" + paragraphs(long_lines()), 866));
+  Shell s;
+  if (!s.form()) return;
+  run_check(s);
+  const TextArea before = text_area(s);
+  const std::wstring pasted = L"Вставленный текст";
+  ok(set_clipboard_text(pasted), "the text not put on the clipboard");
+  DWORD_PTR r = 0;
+  ok(SendMessageTimeoutW(s.control(btPaste), BM_CLICK, 0, 0, 0, 120000, &r), "the paste did not end");
+  ok(text_of(s.control(reText)) == pasted, "reText holds \"%s\" after the paste",
+     u8(text_of(s.control(reText)).substr(0, 40)).c_str());
+  check_text_area(s, before);
+}
+
 }  // namespace
 
 int main() {
@@ -224,6 +241,7 @@ int main() {
   test_long_report();
   for (const ScrollCase& c : kScrollCases) test_scroll_bars(c);
   test_report_too_large();
+  test_paste_over_long_report();
   set_fake_report("");
   return finish();
 }

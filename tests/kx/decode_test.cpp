@@ -2,6 +2,8 @@
 // the punctuation is undone, genuine CP866 letters are left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "DosWin.h"
@@ -13,6 +15,10 @@
 using korvax::WinToDos;
 
 using namespace text::literals;
+
+namespace kx::data {
+extern const char FrequencyFormsUtf8[];  // the shipped list as the sources hold it
+}  // namespace kx::data
 
 namespace {
 
@@ -205,6 +211,31 @@ TEST(DecodeInput, TheShippedListKnowsRussianForms) {
   EXPECT_GT(kx::ShippedWordFrequency("и"_1251), kx::ShippedWordFrequency("школе"_1251));
   EXPECT_GT(kx::ShippedWordFrequency("школе"_1251), 0u);
   EXPECT_EQ(kx::ShippedWordFrequency("вашколе"_1251), 0u);
+}
+
+// The table made at build time answers for every form of the list as the
+// list itself does: Zipf's frequency of its first place (ё read as е), and
+// nothing for a form cut short or grown by a letter.
+TEST(DecodeInput, TheShippedTableAgreesWithTheListOnEveryForm) {
+  const std::string list = text::Utf8To1251(kx::data::FrequencyFormsUtf8);
+  std::map<std::string, std::uint32_t> first;
+  std::uint32_t rank = 0;
+  for (std::size_t pos = 0, end; pos < list.size(); pos = end + 1) {
+    end = std::min(list.find('\n', pos), list.size());
+    std::string form = list.substr(pos, end - pos);
+    if (form.empty() || form[0] == '#') continue;
+    std::replace(form.begin(), form.end(), '\xB8', '\xE5');
+    first.emplace(form, 100000 / ++rank + 1);
+  }
+  ASSERT_GT(first.size(), 40000u);
+  std::size_t wrong = 0;
+  for (const auto& [form, frequency] : first) {
+    wrong += kx::ShippedWordFrequency(form) != frequency;
+    if (!first.count(form + "\xFF")) wrong += kx::ShippedWordFrequency(form + "\xFF") != 0;  // "...я"
+    if (form.size() > 1 && !first.count(form.substr(1))) wrong += kx::ShippedWordFrequency(form.substr(1)) != 0;
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(kx::ShippedWordFrequency(""), 0u);
 }
 
 TEST(DecodeInput, Cp1251IsTakenAsItIs) {
