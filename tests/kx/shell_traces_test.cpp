@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         Trace{"« before a mark", "Символ «?» и символ «~» особые.", "особые"},
         Trace{"« at a line end", "Он сказал «\nпривет» и ушёл — «да».", "привет"},
         Trace{"an en dash before a curly quote", "Он сказал –“Привет” и ушёл.", "Привет"},
-        Trace{"a no-break space before a number", "См. Раздел\xc2\xa07.13 и Глава\xc2\xa08 — «там».", "Раздел"},
+        Trace{"a no-break space before a number", "См. Раздел\xc2\xa0" "7.13 и Глава\xc2\xa0" "8 — «там».", "Раздел"},
         Trace{"a no-break space after a Latin word", "Double Commander\xc2\xa0— продукт, «вот».", "продукт"},
         Trace{"a no-break space before a Latin word", "Его автор\xc2\xa0Radek, «вот».", "автор"},
         Trace{"a no-break space before a hyphen as a dash", "Знак «?»\xc2\xa0- любой символ.", "любой"},
