@@ -95,6 +95,8 @@ class Repair {
     std::size_t b, e;  // the doubtful word
   };
   void DecideByWords();
+  void FindGluedWords();
+  void SplitGluedWords();
   void FindDoubtful();
   bool LetterAt(std::size_t i) const;
   bool Continues(std::size_t i) const;
@@ -149,12 +151,17 @@ class Repair {
   std::vector<bool> wantedStarts_ = std::vector<bool>(1 << 20);  // length and first two letters of asked words
   std::string text_;                   // the text as decided so far
   std::vector<Asked> questions_;
+  struct Glued {
+    std::size_t b, at, e;  // a run the language lacks, parted by the а at `at` into two of its words
+  };
+  std::vector<Glued> glued_;
   WantedCounts words_;  // words of the text
   WantedCounts forms_;  // beginnings of its longer words: the forms of one word share one
   WantedCounts pairs_;  // a one-letter word and the next, joined: "внем"
   std::vector<Candidate> openers_;
   int spaces_ = 0, ellipses_ = 0, rightGuillemets_ = 0;
   int dashesAfterNbsp_ = 0, dashesAfterSpace_ = 0;  // dashes before a space, after "а" and after a space
+  int spacesAfterWords_ = 0;  // no-break spaces after a word, before a number, a Latin word or a menu's >
   bool spaceAfterOneLetter_ = false;  // seen as "аа...": the text puts no-break spaces after one-letter words
 };
 

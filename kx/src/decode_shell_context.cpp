@@ -289,7 +289,14 @@ std::string Repair::Run() {
   for (std::size_t i : doubtful_) {
     const unsigned char b = Raw(i);
     if (b == kRightGuillemet) ++rightGuillemets_;
-    if (dec_[i] == kAsSpace) ++spaces_;
+    if (dec_[i] == kAsSpace) {
+      ++spaces_;
+      // A document's way: "Раздел\xA07", "автор\xA0Radek", "Инструменты\xA0> Редактор".
+      const unsigned char next = kShell[Raw(i + 1)];
+      if (b == kNbspByte && i >= 2 && text::IsLetter(kShell[Raw(i - 1)]) && text::IsLetter(kShell[Raw(i - 2)]) &&
+          (text::IsDigit(next) || LatinLetter(next) || next == '>'))
+        ++spacesAfterWords_;
+    }
     else if (dec_[i] && kAlts[b] == Alt::Ellipsis) ++ellipses_;
     // How the text sets a dash between words: "слово\xA0– слово" or "слово – слово".
     if (dec_[i] == kAsDash && i > 0 && (Raw(i + 1) == ' ' || Raw(i + 1) == '\r' || Raw(i + 1) == '\n')) {

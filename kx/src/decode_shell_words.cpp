@@ -84,8 +84,10 @@ bool Repair::CommonInLanguage(std::size_t b, std::size_t e) const {
 // beginning with it: only the words themselves count then.
 bool Repair::Splits(std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd, bool byRatio) const {
   const bool forms = restBegin != b;
+  const bool wholeKnown = KnownWhole(b, e, forms);  // first: the rest is then seldom asked of the language
+  if (wholeKnown && !byRatio) return false;
   if (!Known(restBegin, restEnd, forms)) return false;
-  return !KnownWhole(b, e, forms) || (byRatio && std::uint64_t{Count(b, e)} * 16 < Count(restBegin, restEnd));
+  return !wholeKnown || std::uint64_t{Count(b, e)} * 16 < Count(restBegin, restEnd);
 }
 
 void Repair::Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) {
@@ -202,8 +204,9 @@ bool Repair::SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const {
   const unsigned char folded = FoldedAt(text_, b);
   const std::size_t len = e - b;
   if (LowAt(text_, b) && (folded == 0xE8 || folded == 0xFF)) return Known(b + 2, e);  // "я\xA0знаю"
-  // Where only one reading is a word, it is the one: "в\xA0малине", "капала".
-  if (const int verdict = WholeOrRest(b, e, b + 2, e)) return verdict < 0;
+  // Where only the rest is a word, it is the one: "в\xA0малине" (the whole
+  // is asked first, and is mostly a word: "капала" is left to the counts).
+  if (dictionary_ && !InDictionary(b, e) && InDictionary(b + 2, e)) return true;
   if (!CommonInLanguage(b + 2, e) && Count(b + 2, e) + FormsCount(b + 2, e) < 2) return false;
   if (!KnownWhole(b, e)) return true;
   std::string apart(1, text_[b]);
@@ -236,6 +239,57 @@ void Repair::Answer(const Asked& q) {
       }
       break;
   }
+}
+
+// Two words that a no-break space joins ("Размер\xA0изображения", a menu's
+// item or a name, which begin with a capital; after a short word the space
+// is the one-letter words' question), read as one run "Размераизображения":
+// in a text that sets no-break spaces after words as documents do (before
+// numbers, Latin names, a menu's >), a capitalised run the language lacks,
+// with exactly one а inside that parts it
+// into two words of the dictionary of four letters or more each, one of them
+// a common one, which the text also uses apart (the dictionary's short rare words, "напр", "вник",
+// "бат", are too easily made by cutting a word: "Направник", "баталион").
+// The language is asked only of runs long enough, and the whole first: most
+// runs are words.
+void Repair::FindGluedWords() {
+  if (!dictionary_ || spacesAfterWords_ < 2) return;
+  constexpr std::size_t kPiece = 4;
+  std::size_t runEnd = 0;  // the run last looked at ends here
+  for (std::size_t i : doubtful_) {
+    if (i < runEnd || Raw(i) != kNbspByte || dec_[i] || !LetterAt(i - 1) || !LetterAt(i + 1)) continue;
+    const std::size_t b = RunBegin(i), e = RunEnd(i);
+    runEnd = e;
+    if (e - b < 2 * kPiece + 1 || !text::IsUpper(static_cast<unsigned char>(text_[b])) || InLanguage(b, e) > 0) continue;
+    bool wholeAsked = false;
+    std::size_t split = 0;
+    int splits = 0;
+    for (std::size_t k = b + kPiece; k + kPiece < e && splits < 2; ++k) {
+      if (Raw(k) != kNbspByte || text_[k - 1] == '-' || text_[k + 1] == '-') continue;
+      // One of the two a common word (the frequency list is the cheaper
+      // question): most places in most runs are passed over on it.
+      if (InLanguage(b, k) == 0 && InLanguage(k + 1, e) == 0) continue;
+      if (!wholeAsked) {
+        wholeAsked = true;
+        if (InDictionary(b, e)) break;  // a word after all
+      }
+      if (InDictionary(b, k) && InDictionary(k + 1, e)) {
+        split = k;
+        ++splits;
+      }
+    }
+    if (splits != 1) continue;
+    glued_.push_back({b, split, e});
+    for (const auto& [from, to] : {std::pair{b, split}, std::pair{split + 1, e}}) {
+      words_.Want(Span(from, to));
+      wantedStarts_[StartKey(from, to)] = true;
+    }
+  }
+}
+
+void Repair::SplitGluedWords() {
+  for (const Glued& g : glued_)
+    if (Count(g.b, g.at) >= 1 && Count(g.at + 1, g.e) >= 1) Set(g.at, kAsSpace);
 }
 
 bool Repair::LetterAt(std::size_t i) const { return i < text_.size() && text::IsLetter(static_cast<unsigned char>(text_[i])); }
@@ -305,8 +359,10 @@ void Repair::DecideByWords() {
       wantedStarts_[StartKey(from, c.end)] = true;
     }
   }
+  FindGluedWords();
   CountWords();
   for (const Asked& q : questions_) Answer(q);
+  SplitGluedWords();
   for (Candidate& c : openers_) {
     if (!c.consulted) continue;
     // The language's counts add to the text's: "лишь" stays, "лне" is «не.
