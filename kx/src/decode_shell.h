@@ -45,6 +45,7 @@ constexpr std::array<Alt, 256> MakeAlts() {
 
 inline constexpr std::array<Alt, 256> kAlts = MakeAlts();
 inline constexpr unsigned char kNbspByte = 0xA0, kGuillemetByte = 0xAB, kRightGuillemet = 0xBB, kBulletByte = 0x95;
+inline constexpr unsigned char kCopyright = 0xA9;  // ©, which reads as й
 inline constexpr unsigned char kLowQuote = 0x84, kLeftQuote = 0x93, kRightQuote = 0x94;  // „ “ ”
 
 // A decision on one doubtful byte: its letter, or punctuation of a kind.
@@ -98,6 +99,7 @@ class Repair {
   void FindGluedWords();
   void SplitGluedWords();
   void FindDoubtful();
+  void FindSigns();
   bool LetterAt(std::size_t i) const;
   bool Continues(std::size_t i) const;
   std::size_t RunBegin(std::size_t i) const;

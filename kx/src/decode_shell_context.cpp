@@ -2,6 +2,7 @@
 
 #include "Letters.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kx::shell {
@@ -283,8 +284,28 @@ void Repair::FindDoubtful() {
   doubtful_.resize(count);
 }
 
+// ©: a й that stands alone, as no Russian word does ("(© 2004)", "Spears
+// © 2004"); not "5-й". Rare enough to be looked for apart from the doubtful
+// bytes, whose list it then joins, decided.
+void Repair::FindSigns() {
+  std::vector<std::uint32_t> signs;
+  for (std::size_t i = raw_.find(static_cast<char>(kCopyright)); i != std::string_view::npos;
+       i = raw_.find(static_cast<char>(kCopyright), i + 1)) {
+    const unsigned char before = i > 0 ? kShell[Raw(i - 1)] : ' ';
+    if (!text::IsLetter(before) && before != '-' && !text::IsLetter(kShell[Raw(i + 1)])) {
+      dec_[i] = kAsClosing;
+      signs.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  if (signs.empty()) return;
+  const std::size_t middle = doubtful_.size();
+  doubtful_.insert(doubtful_.end(), signs.begin(), signs.end());
+  std::inplace_merge(doubtful_.begin(), doubtful_.begin() + static_cast<std::ptrdiff_t>(middle), doubtful_.end());
+}
+
 std::string Repair::Run() {
   FindDoubtful();
+  FindSigns();
   DecideByContext();
   for (std::size_t i : doubtful_) {
     const unsigned char b = Raw(i);
