@@ -93,6 +93,47 @@ class BareRichEdit {
   HFONT font_ = nullptr;
 };
 
+// Watches MainForm's title from a thread of its own while the shell's thread
+// is busy with the check: when each progress title first showed.
+class TitleWatch {
+ public:
+  explicit TitleWatch(HWND form) : form_(form), start_(std::chrono::steady_clock::now()) {
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+  }
+  ~TitleWatch() {
+    stop_ = true;
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+  }
+  TitleWatch(const TitleWatch&) = delete;
+  TitleWatch& operator=(const TitleWatch&) = delete;
+  // Seconds from the watch's start to the title's first showing; -1 if never seen.
+  double When(const std::wstring& title) const {
+    for (const auto& [t, seconds] : seen_)
+      if (t == title) return seconds;
+    return -1;
+  }
+
+ private:
+  static DWORD WINAPI Run(void* self) {
+    auto& w = *static_cast<TitleWatch*>(self);
+    std::wstring last;
+    while (!w.stop_) {
+      const std::wstring title = stored_text_of(w.form_);
+      if (title != last) {
+        w.seen_.emplace_back(title, std::chrono::duration<double>(std::chrono::steady_clock::now() - w.start_).count());
+        last = title;
+      }
+    }
+    return 0;
+  }
+  HWND form_;
+  std::chrono::steady_clock::time_point start_;
+  HANDLE thread_ = nullptr;
+  volatile bool stop_ = false;
+  std::vector<std::pair<std::wstring, double>> seen_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,10 +153,15 @@ int main(int argc, char** argv) {
   o.checker_source = out_dir() + L"\\kx.exe";
   Shell s(o);
   if (!s.form()) return finish();
-  std::vector<double> shell, checker, load;
+  std::vector<double> shell, checker, load, paste, saving, waiting, filling;
   // The text goes in as a user puts it there: copied, then «Вставить».
   ok(set_clipboard_text(text), "the text not put on the clipboard");
-  std::vector<double> paste;
+  std::wstring wide;  // the report as the shell shows it, once the first check made it
+  std::string shown;
+  const RECT area = rect_in_parent(s.control(reText));
+  BareRichEdit bare({area.right - area.left, area.bottom - area.top});
+  // The three in turns, so that a machine busy with something else slows
+  // all of them alike.
   for (int r = 0; r < runs; ++r) {
     DWORD_PTR answer = 0;
     // Sent, not posted: each call returns when the click's handler has ended.
@@ -125,23 +171,29 @@ int main(int argc, char** argv) {
     DWORD_PTR length = 0;
     SendMessageTimeoutW(s.control(reText), WM_GETTEXTLENGTH, 0, 0, 0, 60000, &length);
     ok(length + 1 >= text.size(), "reText holds %u characters after the paste", (unsigned)length);
-    shell.push_back(Seconds([&] {
-      SendMessageTimeoutW(s.control(btCheck), BM_CLICK, 0, 0, 0, 1200000, &answer);
-    }));
+    {
+      TitleWatch watch(s.form());
+      shell.push_back(Seconds([&] {
+        SendMessageTimeoutW(s.control(btCheck), BM_CLICK, 0, 0, 0, 1200000, &answer);
+      }));
+      // Until «Обработка...»: the text read from reText and written out;
+      // until «Загрузка...»: the checker; then the report into reText.
+      const double running = watch.When(L"Обработка..."), loading = watch.When(L"Загрузка...");
+      if (running >= 0 && loading >= running) {
+        saving.push_back(running);
+        waiting.push_back(loading - running);
+        filling.push_back(shell.back() - loading);
+      }
+    }
     ok(text_of(s.form()) == L"Готово.", "title %s after the check", u8(text_of(s.form())).c_str());
-  }
-  for (int r = 0; r < runs; ++r)
     checker.push_back(Seconds([&] { ok(RunChecker(s.dir()), "kx.exe not started"); }));
-
-  std::string report;
-  ok(read_file(s.path(L"korvax.log"), report), "no korvax.log");
-  std::string shown;
-  for (const std::string& line : korvax::ReportLines(report, false)) shown += line + '\r';
-  const std::u16string wide16 = text::Utf16From1251(shown);
-  const std::wstring wide(wide16.begin(), wide16.end());
-  const RECT area = rect_in_parent(s.control(reText));
-  BareRichEdit bare({area.right - area.left, area.bottom - area.top});
-  for (int r = 0; r < runs; ++r) {
+    if (wide.empty()) {
+      std::string report;
+      ok(read_file(s.path(L"korvax.log"), report), "no korvax.log");
+      for (const std::string& line : korvax::ReportLines(report, false)) shown += line + '\r';
+      const std::u16string wide16 = text::Utf16From1251(shown);
+      wide.assign(wide16.begin(), wide16.end());
+    }
     bare.Clear();
     flush_events();
     load.push_back(Seconds([&] { bare.Load(wide); }));
@@ -152,6 +204,9 @@ int main(int argc, char** argv) {
               (unsigned)text.size(), (unsigned)std::count(shown.begin(), shown.end(), '\r'), (unsigned)wide.size());
   std::printf("(the paste of the text: median %.0f ms)\n", Median(paste) * 1e3);
   std::printf("shell, click to \"%s\": median %.0f ms of %d\n", u8(L"Готово.").c_str(), shellTime * 1e3, runs);
+  if (!saving.empty())
+    std::printf("  of which: the text saved %.0f ms, the checker run %.0f ms, the report loaded %.0f ms (medians)\n",
+                Median(saving) * 1e3, Median(waiting) * 1e3, Median(filling) * 1e3);
   std::printf("kx.exe alone: median %.0f ms; bare rich edit, one EM_SETTEXTEX: median %.0f ms\n", checkerTime * 1e3,
               loadTime * 1e3);
   std::printf("shell / (kx.exe + bare rich edit) = %.2f (at its floor when <= 1)\n", shellTime / (checkerTime + loadTime));

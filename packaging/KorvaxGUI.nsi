@@ -1,8 +1,8 @@
-; The installer of Korvax GUI: the shell, the checker beside it and the
-; Russian read-me, into a folder of the user's choice, with Start-menu
+; The installer of Korvax GUI: the shell, the checker beside it with its
+; thesaurus (and the thesaurus's read-me and licence) and the Russian read-me, into a folder of the user's choice, with Start-menu
 ; entries, an uninstaller and an entry in the list of installed programs.
 ; Built by packaging/CMakeLists.txt, which defines VERSION, PAYLOAD (the
-; folder holding the three files), ICON and OUTFILE.
+; folder holding the files), ICON and OUTFILE.
 Unicode true
 SetCompressor /SOLID lzma
 
@@ -48,6 +48,9 @@ Section
   File "${PAYLOAD}\KorvaxGUI.exe"
   File "${PAYLOAD}\kx.exe"
   File "${PAYLOAD}\README-ru.txt"
+  File "${PAYLOAD}\th_ru_RU_v2.dat"
+  File "${PAYLOAD}\th_ru_RU_v2-README.txt"
+  File "${PAYLOAD}\LGPL-2.1.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   ; Shortcuts start in the install folder, where the shell then keeps the
@@ -75,6 +78,9 @@ Section "Uninstall"
   Delete "$INSTDIR\KorvaxGUI.exe"
   Delete "$INSTDIR\kx.exe"
   Delete "$INSTDIR\README-ru.txt"
+  Delete "$INSTDIR\th_ru_RU_v2.dat"
+  Delete "$INSTDIR\th_ru_RU_v2-README.txt"
+  Delete "$INSTDIR\LGPL-2.1.txt"
   Delete "$INSTDIR\KorvaxGUI.ini"
   Delete "$INSTDIR\KX32_Rep.doc"
   Delete "$INSTDIR\korvax.log"

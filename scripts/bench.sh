@@ -115,6 +115,17 @@ done
 compare "53 MB" "$work/big/53.doc" "${switches[@]}"
 compared=$((compared + 1))
 echo "$compared reports compared, $([ $different = 0 ] && echo "all the same" || echo "SOME DIFFERENT")"
+if [ $only_reports = 0 ]; then
+  echo "the novel as the shell sends it, whole processes, ours and the reference in turns:"
+  ours=() refs=()
+  for k in 1 2 3 4 5; do
+    ours+=("$("$native/bench/process_bench" 3 "$work/big" "$native/kx/kx" dostoevsky_bratya_karamazovy.doc "${switches[@]}")")
+    refs+=("$("$native/bench/process_bench" 3 "$work/big" "$ref/build/kx/kx" dostoevsky_bratya_karamazovy.doc "${switches[@]}")")
+  done
+  median_of() { sed -E 's/.*median ([0-9.]+) ms.*/\1/' | sort -n | sed -n 3p; }
+  a=$(printf '%s\n' "${ours[@]}" | median_of) b=$(printf '%s\n' "${refs[@]}" | median_of)
+  LC_ALL=C awk -v a="$a" -v b="$b" 'BEGIN { printf "  ours %.1f ms, the reference %.1f ms: ours / reference = %.2f\n", a, b, a / b }'
+fi
 [ $only_reports = 0 ] || exit $different
 
 section "Under Wine: the 32-bit kx.exe and the shell"

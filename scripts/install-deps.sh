@@ -2,7 +2,8 @@
 # Installs, once, what building and testing Korvax GUI needs on Debian 12:
 # the MinGW-w64 cross compiler, Wine with 32-bit support, Xvfb and input tools,
 # fonts, the Russian locale, the libraries the checker's benchmark and fuzzer use,
-# and hunspell-ru, whose dictionary is compiled into the checker.
+# hunspell-ru, whose dictionary is compiled into the checker, and mythes-ru,
+# whose thesaurus ships beside it.
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -20,7 +21,7 @@ PKGS=(cmake ninja-build g++ make pkg-config git python3
       xvfb xdotool xclip xsel x11-utils imagemagick
       fonts-wine fonts-liberation locales
       googletest libstemmer-dev clang libclang-rt-14-dev hunspell-ru
-      nsis zip unzip)
+      nsis zip unzip mythes-ru)
 
 missing=()
 for p in "${PKGS[@]}"; do

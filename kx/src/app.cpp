@@ -7,13 +7,18 @@
 #include <new>
 
 #include "KxContract.h"
+#include "beside_program.h"
 #include "console.h"
 #include "dictionary.h"
 #include "document.h"
+#include "figures.h"
+#include "findings.h"
 #include "fragment.h"
 #include "names.h"
 #include "pairs.h"
 #include "readability.h"
+#include "replacements.h"
+#include "report_forms.h"
 #include "Cp1251.h"
 #include "tokenizer.h"
 #include "vocabulary.h"
@@ -26,7 +31,6 @@ namespace {
 
 constexpr std::size_t MaxQuestions = 10;
 static_assert(MaxInputBytes < (std::size_t{1} << 28), "the length of a Word holds that of the longest word");
-static_assert(MaxInputBytes + 1 < (std::size_t{1} << 31), "the line of a Word holds the number of the last line");
 
 StageEnded stageEnded = nullptr;
 void Ended(const char* stage) {
@@ -120,40 +124,6 @@ std::vector<bool> DecideNames(const std::string& text, const TokenizedText& toke
   return NameWords(tokens.words, v, stems, mixedAreNames);
 }
 
-void AddPairs(Report& report, const std::string& text, const TokenizedText& tokens, const Vocabulary& v,
-              std::vector<Pair> pairs) {
-  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
-    return a.first != b.first ? a.first < b.first : a.second < b.second;
-  });
-  static const std::string Line = "Стр. "_1251;
-  for (const Pair& p : pairs) {
-    const Word& a = tokens.words[p.first];
-    const Word& b = tokens.words[p.second];
-    std::string where = Line + std::to_string(a.line);
-    if (b.line != a.line) {
-      where.push_back('-');
-      where += std::to_string(b.line);
-    }
-    where += ": ";
-    where += PairFragment(text, tokens.words, p);
-    report.Add(std::move(where));
-    std::string detail = "   ";
-    detail += v.forms[v.tokenForm[p.first]].text;
-    detail += '/';
-    detail += v.forms[v.tokenForm[p.second]].text;
-    detail += contract::DistLabel;
-    detail += std::to_string(p.distance);
-    detail += contract::LineLabel;
-    detail += std::to_string(a.line);
-    detail += contract::SimLabel;
-    detail += std::to_string(p.similarity);
-    detail += contract::BadnessLabel;
-    detail += std::to_string(p.badness);
-    report.AddDetail(std::move(detail));
-  }
-  if (pairs.empty()) report.Add("Повторов не найдено: при этих параметрах тавтологий нет."_1251);
-}
-
 void AddReadability(Report& report, const Readability& r) {
   report.Add("Удобочитаемость:"_1251);
   report.Add("  слов в предложении "_1251 + Number(r.wordsPerSentence) + ", слогов в слове "_1251 +
@@ -166,6 +136,32 @@ void AddReadability(Report& report, const Readability& r) {
   report.Add("  Вывод: "_1251 + r.verdict + ".");
 }
 
+std::string Percent(double share) { return Number(100 * share) + " %"; }
+
+// The copywriter's figures, under the readability (see figures.h).
+void AddFigures(Report& report, const Figures& f) {
+  if (f.top.empty()) return;
+  report.Add("  вода: "_1251 + Percent(f.waterShare) + " (служебные и пустые слова)"_1251);
+  report.Add("  классическая тошнота: "_1251 + Number(f.classicNausea) + " (чаще всего \""_1251 + f.top.front().name +
+             "\": " + std::to_string(f.top.front().count) + ")");
+  report.Add("  академическая тошнота: "_1251 + Percent(f.academicNausea) + " (доля "_1251 +
+             std::to_string(f.top.size()) + " самых частых слов)"_1251);
+  std::string top = "  частые слова:"_1251;
+  for (std::size_t i = 0; i < f.top.size(); ++i)
+    top += (i ? ", " : " ") + f.top[i].name + " " + std::to_string(f.top[i].count);
+  report.Add(top);
+  std::string verdict;
+  if (f.words < MinFigureWords) {
+    verdict = "текст короче "_1251 + std::to_string(MinFigureWords) + " слов, мерки к нему не применяются"_1251;
+  } else {
+    verdict = f.overloaded ? "текст перегружен повторами"_1251 : "нормально"_1251;
+    if (f.watery) verdict += text::Utf8To1251(f.overloaded ? ", и много воды" : ", но много воды");
+  }
+  report.Add("  По меркам копирайтеров: "_1251 + verdict + " (норма: тошнота до "_1251 + Number(MaxClassicNausea) +
+             " в тексте до "_1251 + std::to_string(ClassicNauseaWordLimit) + " слов, академическая до "_1251 +
+             Percent(MaxAcademicNausea) + ", вода до "_1251 + Percent(MaxWater) + ").");
+}
+
 void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& text, const TokenizedText& tokens,
                 const Asker& ask, const Morphology& morphology) {
   const Options& o = c.options;
@@ -175,16 +171,32 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   const std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
   Ended("names");
   const std::vector<bool> checked = CheckedWords(text, tokens.words, v, names);
-  const std::vector<Pair> pairs = FindPairs(text, tokens.words, v, checked, {o.context, o.threshold});
+  Findings found;
+  found.pairs = FindPairs(text, tokens.words, v, checked, {o.context, o.threshold});
   Ended("pairs");
-  AddPairs(out.report, text, tokens, v, pairs);
+  found.pleonasms = FindPleonasms(text, tokens.words, v);
+  Ended("pleonasms");
+  std::sort(found.pairs.begin(), found.pairs.end(), [](const Pair& a, const Pair& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+  });
+  // The thesaurus is read only when a pair needs it.
+  Replacements replacements(o.thesaurus);
+  for (const Pair& p : found.pairs) found.replacements.push_back(replacements.For(p, tokens.words, v, o.context));
+  Ended("replacements");
+  if (o.form == ReportForm::Editor) {
+    out.editorLines = EditorLines(ShownName(o.input), text, tokens.words, found);
+    if (!replacements.Problem().empty()) out.notes.push_back(replacements.Problem());
+  }
+  AddFindings(out.report, text, tokens.words, v, found, replacements.Problem());
   Ended("fragments");
   const std::size_t words = tokens.words.size();
   out.report.Add("Слов: "_1251 + std::to_string(words) + ", предложений: "_1251 + std::to_string(tokens.sentences) +
                  ", строк: "_1251 + std::to_string(tokens.lines) + "; найдено повторов: "_1251 +
-                 std::to_string(pairs.size()) + " (" + Number(1000.0 * pairs.size() / words) + " на 1000 слов)."_1251);
+                 std::to_string(found.pairs.size()) + " (" + Number(1000.0 * found.pairs.size() / words) +
+                 " на 1000 слов), плеоназмов: "_1251 + std::to_string(found.pleonasms.size()) + ".");
   AddReadability(out.report, MeasureReadability(tokens, v));
   Ended("readability");
+  AddFigures(out.report, MeasureFigures(v));
   if (o.dictionary) {
     out.report.Add("Словарь текста ("_1251 + std::to_string(v.forms.size()) + " разных слов):"_1251);
     for (const std::string& line : DictionaryLines(v)) out.report.Add(line);
@@ -244,9 +256,12 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
     std::string().swap(input.bytes);  // let go of the bytes: assigning an empty string keeps their buffer
     Ended("decode");
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? " (по тексту)"_1251 : "");
-    const Document document = ReadStructure(text);
-    Ended("structure");
-    const TokenizedText tokens = Tokenize(text, document);
+    // The structure only for the tokeniser: let go as soon as it has read it.
+    const TokenizedText tokens = [&] {
+      const Document structure = ReadStructure(text);
+      Ended("structure");
+      return Tokenize(text, structure);
+    }();
     Ended("tokenise");
     if (tokens.words.empty()) {
       out.report.Add("В тексте нет ни одного слова: проверять нечего."_1251);
@@ -271,7 +286,9 @@ std::string HelpText() {
       "  -p    проверять и слова, принятые за имена собственные\n"
       "  -d    добавить в отчет частотный словарь текста\n"
       "  -rn   отчет в файл korvax.log в текущей папке (CP866, CR LF); так по умолчанию\n"
-      "  -ru   отчет на стандартный вывод в UTF-8, для терминала\n"
+      "  -ru   отчет на стандартный вывод в UTF-8, для терминала (в терминале - с цветом,\n"
+      "        если не задана переменная NO_COLOR)\n"
+      "  -rg   по строке на находку: ФАЙЛ:СТРОКА:СТОЛБЕЦ: повтор \"слово\" (...), для редакторов\n"
       "  -eX   кодировка входного файла: 866, 1251, utf8 или auto (по умолчанию auto:\n"
       "        UTF-8, если файл им читается, иначе CP866 или Windows-1251 по буквам)\n"
       "  --help  эта справка\n"
@@ -280,11 +297,13 @@ std::string HelpText() {
       "3 - проверять нечего (пустой, не текст, нет слов, больше 128 МБ);\n"
       "4 - отчет не записан; 5 - внутренняя ошибка.\n"
       "\n"
-      "Частотный список: FrequencyWords (Hermit Dave), OpenSubtitles 2018, CC BY-SA 4.0.\n"_1251;
+      "Частотный список: FrequencyWords (Hermit Dave), OpenSubtitles 2018, CC BY-SA 4.0.\n"
+      "Словарь замен th_ru_RU_v2.dat (М. Королёв, Я. Резцов), LGPL-2.1: файл рядом с программой.\n"_1251;
 }
 
 int RunChecker(const std::vector<std::string>& args) {
-  const ParsedCommandLine c = ParseCommandLine(args);
+  ParsedCommandLine c = ParseCommandLine(args);
+  if (c.options.thesaurus.empty()) c.options.thesaurus = BesideProgram(ThesaurusFileName);
   if (c.options.help) {
     std::fputs(ForConsole(HelpText()).c_str(), stdout);
     return Checked;
@@ -302,8 +321,21 @@ int RunChecker(const std::vector<std::string>& args) {
     out.exitCode = InternalError;
   }
   if (c.options.form == ReportForm::TerminalUtf8) {
-    const std::string text = out.report.Utf8();
+    // On a terminal the line numbers come first and the words are in colour.
+    const bool terminal = StdoutIsTerminal();
+    const std::string text = terminal ? TerminalReport(out.report, ColourWanted() && EnableTerminalColour())
+                                      : out.report.Utf8();
     std::fwrite(text.data(), 1, text.size(), stdout);
+    return out.exitCode;
+  }
+  if (c.options.form == ReportForm::Editor) {
+    // The findings on standard output, everything else the report would
+    // say (a bad switch, an unreadable file) on standard error.
+    for (const std::string& line : out.editorLines) std::fputs((text::Cp1251ToUtf8(line) + "\n").c_str(), stdout);
+    std::vector<std::string> notes = c.messages;
+    if (out.exitCode != Checked) notes.assign(out.report.Lines().begin() + 4, out.report.Lines().end());
+    notes.insert(notes.end(), out.notes.begin(), out.notes.end());
+    for (const std::string& note : notes) std::fputs(ForConsole("kx: " + note + "\n").c_str(), stderr);
     return out.exitCode;
   }
   const bool written = out.report.WriteCp866(contract::ReportFile);

@@ -38,6 +38,9 @@ using Asker = std::function<bool(const std::string& question, bool fallback)>;
 struct Outcome {
   Report report;
   int exitCode = Checked;
+  // -rg: one line per finding (1251), and what else the report would say.
+  std::vector<std::string> editorLines;
+  std::vector<std::string> notes;
 };
 
 // The whole check of an input already read. `ask` is empty when no one can

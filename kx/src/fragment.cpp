@@ -124,24 +124,33 @@ std::string WithoutDetailLabel(std::string text) {
   return text;
 }
 
-std::string PairFragment(std::string_view text, const std::vector<Word>& words, const Pair& pair) {
+MarkedFragment PairFragmentMarked(std::string_view text, const std::vector<Word>& words, const Pair& pair) {
   const Word& a = words[pair.first];
   const Word& b = words[pair.second];
   const std::size_t left = LeftEdge(text, a.begin);
   const std::size_t right = RightEdge(text, b.begin + b.length);
-  std::string out;
+  MarkedFragment m;
+  std::string& out = m.text;
   if (left > 0 && !IsLineBreak(text[left - 1])) out += "...";
   std::string before = Squeezed(text.substr(left, a.begin - left));
   if (out.empty() && !before.empty() && before[0] == ' ') before.erase(0, 1);  // a paragraph's indent
   out += before;
+  m.marks[0].begin = out.size();
   Marked(Squeezed(text.substr(a.begin, a.length)), out);
+  m.marks[0].end = out.size();
   out += Gap(text.substr(a.begin + a.length, b.begin - (a.begin + a.length)));
+  m.marks[1].begin = out.size();
   Marked(Squeezed(text.substr(b.begin, b.length)), out);
+  m.marks[1].end = out.size();
   std::string after = Squeezed(text.substr(b.begin + b.length, right - (b.begin + b.length)));
   if (!after.empty() && after.back() == ' ') after.pop_back();
   out += after;
   if (right < text.size() && !IsLineBreak(text[right])) out += "...";
-  return out;
+  return m;
+}
+
+std::string PairFragment(std::string_view text, const std::vector<Word>& words, const Pair& pair) {
+  return PairFragmentMarked(text, words, pair).text;
 }
 
 }  // namespace kx

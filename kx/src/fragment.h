@@ -25,4 +25,12 @@ std::string WithoutDetailLabel(std::string text);
 // as round ones, so that only the marks are square. Report-safe.
 std::string PairFragment(std::string_view text, const std::vector<Word>& words, const Pair& pair);
 
+// The same, with where each marked word stands in it, brackets included:
+// the terminal report colours them instead.
+struct MarkedFragment {
+  std::string text;
+  struct Span { std::size_t begin = 0, end = 0; } marks[2];
+};
+MarkedFragment PairFragmentMarked(std::string_view text, const std::vector<Word>& words, const Pair& pair);
+
 }  // namespace kx

@@ -132,6 +132,7 @@ class Parser {
   void TakeForm(const std::string& value) {
     if (value == "n" || value.empty()) { result_.options.form = ReportForm::File866; return; }
     if (value == "u") { result_.options.form = ReportForm::TerminalUtf8; return; }
+    if (value == "g") { result_.options.form = ReportForm::Editor; return; }
     result_.messages.push_back("Ключ -r: неизвестная форма отчёта "_1251 + Quoted(value) +
                                "; отчёт записан в файл korvax.log (-rn)."_1251);
     result_.options.form = ReportForm::File866;
@@ -163,7 +164,7 @@ std::string SwitchesText(const Options& o) {
   if (o.automatic) text += " -a";
   if (o.names) text += " -p";
   if (o.dictionary) text += " -d";
-  text += o.form == ReportForm::File866 ? " -rn" : " -ru";
+  text += o.form == ReportForm::File866 ? " -rn" : o.form == ReportForm::TerminalUtf8 ? " -ru" : " -rg";
   return text;
 }
 

@@ -8,7 +8,9 @@
 
 namespace kx {
 
-enum class ReportForm { File866, TerminalUtf8 };
+// -rn the shell's file, -ru UTF-8 on standard output, -rg one line per
+// finding for an editor ("FILE:LINE:COLUMN: ...").
+enum class ReportForm { File866, TerminalUtf8, Editor };
 
 struct Options {
   std::string input;          // the input file, as given
@@ -22,6 +24,9 @@ struct Options {
   ReportForm form = ReportForm::File866;  // -r
   InputEncoding encoding = InputEncoding::Auto;  // -e
   bool help = false;          // --help, -h, -?
+  // The thesaurus for replacements: no switch sets it; the program looks
+  // beside itself (empty: no file, replacements off).
+  std::string thesaurus;
 };
 
 // The limits of the three numbers, and the defaults used for a bad value.

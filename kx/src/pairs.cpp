@@ -5,8 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "intent.h"
 #include "similarity.h"
 #include "Cp1251.h"
+#include "word_lists.h"
 
 namespace kx {
 
@@ -18,25 +20,12 @@ bool RomanNumeral(std::string_view word) {
   return std::all_of(word.begin(), word.end(), [](char c) { return std::string_view("IVXLCDM").find(c) != std::string_view::npos; });
 }
 
-// Set expressions built of one word twice: «друг друга», «в конце концов»,
-// «время от времени», «с глазу на глаз». The first word's form and the
-// beginning of the second's, at most two words apart.
+// Set expressions built of one word twice (the shipped list: «друг друга»,
+// «в конце концов», «нога об ногу»), at most two words apart.
 bool FixedPair(const Form& a, const Form& b, int distance) {
-  struct Expression {
-    std::string_view first, second;
-  };
-  static constexpr Expression Expressions[] = {
-      {"друг"_1251, "друг"_1251},     {"конце"_1251, "концов"_1251}, {"время"_1251, "времени"_1251},
-      {"глазу"_1251, "глаз"_1251},    {"рука"_1251, "руку"_1251},    {"шаг"_1251, "шагом"_1251},
-      {"день"_1251, "днем"_1251},     {"дня"_1251, "день"_1251},     {"час"_1251, "часу"_1251},
-      {"год"_1251, "году"_1251},      {"слово"_1251, "слово"_1251},  {"лицом"_1251, "лицу"_1251},
-      {"бок"_1251, "бок"_1251},       {"веки"_1251, "век"_1251},     {"веку"_1251, "век"_1251},       {"нос"_1251, "носу"_1251},     {"один"_1251, "одн"_1251},
-      {"одного"_1251, "одн"_1251},    {"одной"_1251, "одн"_1251},    {"одна"_1251, "одн"_1251},
-      {"одно"_1251, "одн"_1251},      {"одни"_1251, "одн"_1251},     {"одним"_1251, "одн"_1251},
-  };
   if (distance > 2) return false;
-  for (const auto& [first, second] : Expressions)
-    if (a.text == first && b.text.compare(0, second.size(), second) == 0) return true;
+  for (const SetPhrase& p : SetPhrases())
+    if (a.text == p.first && b.text.compare(0, p.secondBegins.size(), p.secondBegins) == 0) return true;
   return false;
 }
 
@@ -82,6 +71,14 @@ bool DialogueTurn(std::string_view between) {
   return false;
 }
 
+// «Надо» before «мной», «всем» is the preposition «над» («надо мной смеются»),
+// not «надо» (it is needed), and is checked no more than «над».
+bool PrepositionNado(const Form& word, const Form& next) {
+  static const std::string Nado = "надо"_1251;
+  static const std::string Objects[] = {"мной"_1251, "мною"_1251, "всем"_1251, "всеми"_1251, "всей"_1251, "всею"_1251, "нами"_1251};
+  return word.text == Nado && std::find(std::begin(Objects), std::end(Objects), next.text) != std::end(Objects);
+}
+
 }  // namespace
 
 std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
@@ -101,6 +98,7 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
     if (!f.cyrillic && (f.text.size() <= ShortWordLength || latinAreNames)) continue;
     if (!names.empty() && names[i]) continue;
     if (!f.cyrillic && RomanNumeral(text.substr(words[i].begin, words[i].length))) continue;
+    if (i + 1 < words.size() && PrepositionNado(f, v.forms[v.tokenForm[i + 1]])) continue;
     checked[i] = true;
   }
   return checked;
@@ -130,6 +128,7 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
     return checked[i] ? quick[v.tokenForm[i]] : Quick{Unchecked, Unchecked, 0, 0, true};
   };
 
+  const RepeatContext surroundings(text, words, v);
   std::vector<Pair> pairs;
   const std::size_t context = static_cast<std::size_t>(std::max(settings.context, 1));
   const std::size_t ring = context + 1;  // the later word and the context before it
@@ -137,7 +136,7 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
   if (!words.empty()) recent[0] = record(0);
   std::size_t blockStart = 0;  // the first word of the later word's block: no pair reaches past it
   for (std::size_t j = 1, at = 1; j < words.size(); ++j, at = at + 1 == ring ? 0 : at + 1) {
-    if (words[j].blockStart) blockStart = j;
+    if (words[j].block != words[j - 1].block) blockStart = j;
     const Quick qj = recent[at] = record(j);
     const std::uint32_t fj = qj.form;
     if (fj == Unchecked) continue;
@@ -162,7 +161,13 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
       if (best.similarity == 0 || badness > best.badness)
         best = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), distance, sim, badness};
     }
-    if (best.similarity != 0 && best.badness >= settings.threshold) pairs.push_back(best);
+    if (best.similarity == 0) continue;
+    // The partner is chosen by likeness and nearness alone, so that every
+    // repeat stays found; the signs around it then say how likely a slip it is.
+    const RepeatVerdict verdict = WeighRepeat(surroundings.Signs(best.first, best.second, best.similarity), best.badness);
+    best.badness = verdict.badness;
+    best.intended = verdict.intended;
+    if (best.badness >= settings.threshold) pairs.push_back(best);
   }
   return pairs;
 }

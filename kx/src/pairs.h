@@ -15,6 +15,7 @@ struct Pair {
   int distance = 0;          // in words
   int similarity = 0;
   int badness = 0;
+  bool intended = false;     // the signs say the writer meant it (a figure of speech)
 };
 
 struct PairSettings {
@@ -32,7 +33,8 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
 // For each checked word, its worst partner among the checked words at most
 // `context` words before it, when that pair's badness reaches `threshold`;
 // a word repeated three times thus gives two pairs, not three. Fixed pairs
-// («друг друга») and repeats for emphasis («долго, долго») are left out.
+// («друг друга») and repeats for emphasis («долго, долго») are left out;
+// the badness is weighed by the signs of intent and of a slip (intent.h).
 // The pairs come in text order of their later word.
 std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
                             const std::vector<bool>& checked, const PairSettings& settings);

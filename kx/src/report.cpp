@@ -28,6 +28,25 @@ void Report::AddDetail(std::string line) {
   lines_.push_back(std::move(line));
 }
 
+void Report::AddFinding(const std::string& fragment, FindingMarks m) {
+  std::string line = "Стр. "_1251 + m.lines + m.marker + ": ";
+  m.fragment = line.size();
+  line += fragment;
+  for (auto& mark : m.marks)
+    for (std::size_t& at : mark) at += m.fragment;
+  // No summary line may pass for a detail line: the label loses a space, and
+  // the marks behind it move with the text.
+  for (std::size_t at; (at = line.find(" dist = ")) != std::string::npos;) {
+    line.erase(at + 5, 1);
+    for (auto& mark : m.marks)
+      for (std::size_t& p : mark)
+        if (p > at + 5) --p;
+  }
+  if (!IsReportSafe(line)) line = ReportSafe(line);  // never so: the parts are safe
+  findings_.push_back({lines_.size(), std::move(m)});
+  lines_.push_back(std::move(line));
+}
+
 std::string Report::Utf8() const {
   std::string out;
   for (const std::string& line : lines_) out += text::Cp1251ToUtf8(line) + "\n";

@@ -121,9 +121,8 @@ void Tokenizer::AddWord(std::size_t b, std::size_t e, const Letters& count) {
   w.begin = static_cast<std::uint32_t>(b);
   w.length = static_cast<std::uint32_t>(e - b);
   w.line = line_;
-  bool newBlock = out_.words.empty();
-  for (; nextBlock_ <= b; newBlock = true) nextBlock_ = NextBlockBegin(++block_);
-  w.blockStart = newBlock;
+  while (nextBlock_ <= b) nextBlock_ = NextBlockBegin(++block_);
+  w.block = static_cast<std::uint32_t>(block_);
   if (ended_) {
     if (!out_.words.empty()) ++out_.sentences;
     w.sentenceStart = true;

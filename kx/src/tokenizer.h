@@ -11,20 +11,19 @@ namespace kx {
 
 // One for every word of a text, so kept small: the flags share a 32-bit
 // unit with the length, which no text the checker takes (128 MB at most)
-// makes longer than 28 bits hold, and with the line, which it makes no
-// higher than 31 bits hold.
+// makes longer than 28 bits hold.
 struct Word {
   std::uint32_t begin = 0;              // byte offset of the word in the text
-  std::uint32_t line : 31 = 0;          // 1-based line of its first letter
-  std::uint32_t blockStart : 1 = 0;     // first word of its block in the document: repeats count only within one
+  std::uint32_t line = 0;               // 1-based line of its first letter
   std::uint32_t sentence = 0;           // 0-based index of its sentence
+  std::uint32_t block = 0;              // index of its block in the document: repeats count only within one
   std::uint32_t length : 28 = 0;        // bytes; a hyphenated word is one word
   std::uint32_t sentenceStart : 1 = 0;  // first word of its sentence
   std::uint32_t capitalised : 1 = 0;    // its first letter is a capital
   std::uint32_t allCaps : 1 = 0;        // every letter is a capital (and more than one)
   std::uint32_t cyrillic : 1 = 0;       // made of Cyrillic letters (and hyphens)
 };
-static_assert(sizeof(Word) == 16, "a word takes four 32-bit units");
+static_assert(sizeof(Word) == 20, "a word takes five 32-bit units");
 
 struct TokenizedText {
   std::vector<Word> words;

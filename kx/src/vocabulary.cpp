@@ -5,6 +5,7 @@
 #include "interner.h"
 #include "stemmer.h"
 #include "Cp1251.h"
+#include "Letters.h"
 #include "word_lists.h"
 
 namespace kx {
@@ -12,6 +13,8 @@ namespace kx {
 using namespace text::literals;
 
 namespace {
+
+constexpr unsigned char kSoftHyphen = 0xAD;  // FoldWord leaves it out
 
 // A particle glued on with a hyphen («видел-с», «кто-то», «скажи-ка») does
 // not change the word: this is the part before it.
@@ -99,12 +102,22 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   v.forms.reserve(words.size() / 6 + 16);  // a novel has about one new form in seven words
   std::string folded;
   for (const Word& w : words) {
-    folded.clear();
-    FoldWord(text.substr(w.begin, w.length), folded);
-    const std::uint32_t id = forms.Intern(folded);
+    // Most words are written as they are matched (small letters, no ё, no
+    // soft hyphen): looked up as they stand, with no copy.
+    const std::string_view spelling = text.substr(w.begin, w.length);
+    const bool asMatched = std::all_of(spelling.begin(), spelling.end(), [](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return text::FoldChar(b) == b && b != kSoftHyphen;
+    });
+    if (!asMatched) {
+      folded.clear();
+      FoldWord(spelling, folded);
+    }
+    const std::string_view form = asMatched ? spelling : std::string_view(folded);
+    const std::uint32_t id = forms.Intern(form);
     if (id == v.forms.size()) {
       Form f;
-      f.text = folded;
+      f.text = form;
       f.cyrillic = w.cyrillic;
       v.forms.push_back(std::move(f));
       counts.push_back(0);

@@ -18,4 +18,17 @@ bool IsFunctionWord(std::string_view folded);
 // The same list, whole.
 const std::vector<std::string>& FunctionWords();
 
+// Words that sharpen a word said again («охмелел, вдруг охмелел»).
+bool IsIntensifier(std::string_view folded);
+// Numerals in words («двадцать», «тысячи», «несколько»).
+bool IsNumeral(std::string_view folded);
+
+// Set expressions built of one word twice («друг друга», «нога об ногу»): the
+// earlier word's form and the beginning of the later word's.
+struct SetPhrase {
+  std::string first;
+  std::string secondBegins;
+};
+const std::vector<SetPhrase>& SetPhrases();
+
 }  // namespace kx

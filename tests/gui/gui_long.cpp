@@ -103,6 +103,23 @@ void test_short_text_area() {
   check_painting("short text", s);
 }
 
+// A text pasted over a long report takes its place whole, in a text area
+// that stays as it was, however the control is emptied first.
+void test_paste_over_long_report() {
+  set_fake_report(to_codepage(L"h1\r\nh2\r\nh3\r\nh4\r\n" + paragraphs(long_lines()), 866));
+  Shell s;
+  if (!s.form()) return;
+  run_check(s);
+  const TextArea before = text_area(s);
+  const std::wstring pasted = L"Вставленный текст";
+  ok(set_clipboard_text(pasted), "the text not put on the clipboard");
+  DWORD_PTR r = 0;
+  ok(SendMessageTimeoutW(s.control(btPaste), BM_CLICK, 0, 0, 0, 120000, &r), "the paste did not end");
+  ok(text_of(s.control(reText)) == pasted, "reText holds \"%s\" after the paste",
+     u8(text_of(s.control(reText)).substr(0, 40)).c_str());
+  check_text_area(s, before);
+}
+
 // ---- the scroll bars after a check ---------------------------------------------
 // The control as the screen shows it once it has stopped changing.
 std::unique_ptr<ScreenCopy> settled_copy(HWND w) {
@@ -212,23 +229,6 @@ void test_report_too_large() {
      u8(box.text).c_str());
   ok(text_of(s.control(reText)) == text, "huge report, again: reText changed");
   ok(s.close() == 0, "after the huge report: exit code");
-}
-
-// A text pasted over a long report takes its place whole, in a text area
-// that stays as it was, however the control is emptied first.
-void test_paste_over_long_report() {
-  set_fake_report(to_codepage(L"h1\r\nh2\r\nh3\r\nh4\r\n" + paragraphs(long_lines()), 866));
-  Shell s;
-  if (!s.form()) return;
-  run_check(s);
-  const TextArea before = text_area(s);
-  const std::wstring pasted = L"Вставленный текст";
-  ok(set_clipboard_text(pasted), "the text not put on the clipboard");
-  DWORD_PTR r = 0;
-  ok(SendMessageTimeoutW(s.control(btPaste), BM_CLICK, 0, 0, 0, 120000, &r), "the paste did not end");
-  ok(text_of(s.control(reText)) == pasted, "reText holds \"%s\" after the paste",
-     u8(text_of(s.control(reText)).substr(0, 40)).c_str());
-  check_text_area(s, before);
 }
 
 }  // namespace

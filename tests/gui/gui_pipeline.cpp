@@ -1,6 +1,7 @@
 // The whole road of a check with the real checker: a real Russian text in
-// reText, kx.exe beside the shell, "Проверить", and the report as the shell
-// shows it, brief and detailed.
+// reText, kx.exe beside the shell with its thesaurus, "Проверить", and the
+// report as the shell shows it, brief and detailed: a detailed report shows
+// the replacements at the end of a translated detail line.
 #include "harness.h"
 
 namespace {
@@ -41,43 +42,69 @@ size_t count_with(const std::vector<std::wstring>& lines, const wchar_t* label) 
 
 void test_real_check(const std::wstring& text, bool detailed) {
   const char* mode = detailed ? "detailed" : "brief";
-  ShellOptions o;
-  o.checker_source = out_dir() + L"\\kx.exe";
-  Shell s(o);
-  if (!s.form()) return;
-  set_checked(s.control(chRep), detailed);
-  ok(set_text(s.control(reText), text), "%s: the text not set", mode);
-  run_check(s);
-  ok(text_of(s.form()) == L"Готово.", "%s: title %s", mode, u8(text_of(s.form())).c_str());
-
-  // What the shell must show: the body lines, the detail lines dropped
-  // (brief) or translated (detailed).
-  std::vector<std::wstring> body = report_body(s);
-  std::vector<std::wstring> shown = split_paragraphs(text_of(s.control(reText)));
-  std::vector<std::wstring> expected;
-  std::vector<bool> is_detail;
-  for (auto& line : body) {
-    bool detail = line.find(kDetail) != std::wstring::npos;
-    if (detail && !detailed) continue;
-    expected.push_back(line);
-    is_detail.push_back(detail);
-  }
-  size_t details = count_with(body, kDetail);
-  ok(details > 0, "%s: the checker found no pair in the text", mode);
-  ok(count_with(shown, L"Стр. ") > 0, "%s: no summary line of a pair shown", mode);
-  ok(shown.size() == expected.size(), "%s: %u lines shown for %u expected", mode, (unsigned)shown.size(),
-     (unsigned)expected.size());
-  for (size_t i = 0; i < shown.size() && i < expected.size(); ++i) {
-    bool fits = is_detail[i] ? shown[i].find(L" Расст. = ") != std::wstring::npos &&
-                                   shown[i].find(L" Плох. = ") != std::wstring::npos &&
-                                   shown[i].find(kDetail) == std::wstring::npos
-                             : shown[i] == expected[i];
-    if (!fits) {
-      ok(false, "%s: line %u shown as \"%s\" for \"%s\"", mode, (unsigned)i, u8(shown[i]).c_str(),
-         u8(expected[i]).c_str());
-      break;
+  // The program's folder as the release has it: the thesaurus beside kx.exe.
+  const std::wstring dir = fresh_folder();
+  ok(CopyFileW((out_dir() + L"\\th_ru_RU_v2.dat").c_str(), (dir + L"\\th_ru_RU_v2.dat").c_str(), FALSE),
+     "%s: th_ru_RU_v2.dat not copied beside the checker", mode);
+  {
+    ShellOptions o;
+    o.checker_source = out_dir() + L"\\kx.exe";
+    o.dir = dir;
+    Shell s(o);
+    if (!s.form()) {
+      remove_tree(dir);
+      return;
     }
+    set_checked(s.control(chRep), detailed);
+    ok(set_text(s.control(reText), text), "%s: the text not set", mode);
+    run_check(s);
+    ok(text_of(s.form()) == L"Готово.", "%s: title %s", mode, u8(text_of(s.form())).c_str());
+
+    // What the shell must show: the body lines, the detail lines dropped
+    // (brief) or translated (detailed).
+    std::vector<std::wstring> body = report_body(s);
+    std::vector<std::wstring> shown = split_paragraphs(text_of(s.control(reText)));
+    std::vector<std::wstring> expected;
+    std::vector<bool> is_detail;
+    for (auto& line : body) {
+      bool detail = line.find(kDetail) != std::wstring::npos;
+      if (detail && !detailed) continue;
+      expected.push_back(line);
+      is_detail.push_back(detail);
+    }
+    size_t details = count_with(body, kDetail);
+    ok(details > 0, "%s: the checker found no pair in the text", mode);
+    ok(count_with(shown, L"Стр. ") > 0, "%s: no summary line of a pair shown", mode);
+    ok(shown.size() == expected.size(), "%s: %u lines shown for %u expected", mode, (unsigned)shown.size(),
+       (unsigned)expected.size());
+    for (size_t i = 0; i < shown.size() && i < expected.size(); ++i) {
+      bool fits = is_detail[i] ? shown[i].find(L" Расст. = ") != std::wstring::npos &&
+                                     shown[i].find(L" Плох. = ") != std::wstring::npos &&
+                                     shown[i].find(kDetail) == std::wstring::npos
+                               : shown[i] == expected[i];
+      if (!fits) {
+        ok(false, "%s: line %u shown as \"%s\" for \"%s\"", mode, (unsigned)i, u8(shown[i]).c_str(),
+           u8(expected[i]).c_str());
+        break;
+      }
+    }
+    // «попробовала ... попробовала» in the text: its replacements from the thesaurus.
+    const wchar_t kTried[] = L"попробовала/попробовала";
+    const wchar_t kReplacements[] = L"; замены: отведать";
+    size_t with_replacements = 0;
+    for (auto& l : body) with_replacements += l.find(kTried) != std::wstring::npos && l.find(kReplacements) != std::wstring::npos;
+    ok(with_replacements > 0, "%s: the checker offered no replacements for попробовала", mode);
+    size_t shown_replacements = 0;
+    for (auto& l : shown)
+      shown_replacements += l.find(kTried) == 3 && l.find(L" Расст. = ") != std::wstring::npos &&
+                            l.find(L" Плох. = ") < l.find(kReplacements) && l.find(kReplacements) != std::wstring::npos;
+    if (detailed)
+      ok(shown_replacements == with_replacements, "detailed: %u detail lines with replacements shown for %u",
+         (unsigned)shown_replacements, (unsigned)with_replacements);
+    else
+      ok(count_with(shown, L"; замены: ") == 0, "brief: replacements shown");
   }
+  remove_tree(dir);
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST_F(InFreshFolder, TheShellShowsASummaryBeforeEachDetailAndNoFalseDetails) {
   Write("KX32_Rep.doc",
         WinToDos("Он сказал: «x dist = 1 line 2». Старая лошадь тянула телегу, и лошади было тяжело…\r\n"
                         "Кошка спала, кошка ела — и снова кошка.\r\n"_1251));
-  ASSERT_EQ(kx::RunChecker({"KX32_Rep.doc", "-l9", "-s600", "-c50", "-a", "-rn"}), kx::Checked);
+  // -s0: the pairs taken for intended come too, marked in their summary lines.
+  ASSERT_EQ(kx::RunChecker({"KX32_Rep.doc", "-l9", "-s0", "-c50", "-a", "-rn"}), kx::Checked);
   const std::string report = Read(contract::ReportFile);
   const std::vector<std::string> lines = WellFormedLines(report);
 
@@ -156,7 +157,12 @@ TEST_F(InFreshFolder, TheShellShowsASummaryBeforeEachDetailAndNoFalseDetails) {
   bool quoted = false;
   for (const std::string& line : brief) quoted |= text::Cp1251ToUtf8(line).find("\"x dist= 1 line 2\"") != std::string::npos;
   EXPECT_TRUE(quoted);
-  EXPECT_EQ(text::Cp1251ToUtf8(DosToWin(lines[2])).rfind("Параметры: -l9 -s600 -c50 -a -rn", 0), 0u);
+  EXPECT_EQ(text::Cp1251ToUtf8(DosToWin(lines[2])).rfind("Параметры: -l9 -s0 -c50 -a -rn", 0), 0u);
+  // «Кошка спала, кошка ела»: parallel clauses, kept by the shell as a summary with its mark.
+  bool marked = false;
+  for (const std::string& line : brief)
+    marked |= text::Cp1251ToUtf8(line).rfind("Стр. 2 (приём): [Кошка] спала, [кошка]", 0) == 0;
+  EXPECT_TRUE(marked);
 }
 
 // A very large text is checked in one pass; memory stays a small multiple of it.
@@ -174,11 +180,11 @@ TEST_F(InFreshFolder, AFiftyMegabyteTextIsChecked) {
 }
 
 TEST_F(InFreshFolder, TheTerminalFormGoesToStandardOutputAndLeavesNoFile) {
-  Write("t.txt", "Кошка спала, кошка ела.\n");  // UTF-8, as typed in a terminal
+  Write("t.txt", "Кошка спала, потом кошка ела.\n");  // UTF-8, as typed in a terminal
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(kx::RunChecker({"t.txt", "-a", "-ru"}), kx::Checked);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Стр. 1: [Кошка] спала, [кошка] ела."), std::string::npos) << out;
+  EXPECT_NE(out.find("Стр. 1: [Кошка] спала, потом [кошка] ела."), std::string::npos) << out;
   EXPECT_NE(out.find("кодировка UTF-8"), std::string::npos);
   EXPECT_FALSE(fs::exists(contract::ReportFile));
 }

@@ -79,6 +79,9 @@ TEST(CommandLine, FlagsFormsAndEncodings) {
   EXPECT_FALSE(kx::ParseCommandLine({"--help"}).fatal);
   EXPECT_EQ(kx::ParseCommandLine({"f", "-e866"}).options.encoding, kx::InputEncoding::Cp866);
   EXPECT_EQ(kx::ParseCommandLine({"f", "-eutf8"}).options.encoding, kx::InputEncoding::Utf8);
+  const kx::ParsedCommandLine editor = kx::ParseCommandLine({"f", "-rg", "-a"});
+  EXPECT_EQ(editor.options.form, kx::ReportForm::Editor);
+  EXPECT_EQ(kx::SwitchesText(editor.options), "-l9 -s600 -c50 -a -rg");
 }
 
 }  // namespace

@@ -39,37 +39,100 @@ TEST(Pairs, FindsTheRepeatsAReaderWouldMark) {
       {"a high threshold leaves the far repeat out", "Путник долго искал дорогу через лес, пока наконец не увидел другую дорогу.",
        {"-s900", "-a"}, {}},
       {"frequent words are left out", "Я знаю, что ты знаю, и знаю это хорошо.", defaults, {}},
-      {"and checked with -c0", "Я знаю, что ты знаю, и знаю это хорошо.", {"-c0", "-a"}, {"знаю/знаю", "знаю/знаю"}},
+      {"and checked with -c0", "Я знаю, что ты знаю, и знаю это хорошо.", {"-c0", "-a", "-s0"}, {"знаю/знаю", "знаю/знаю"}},
       {"function words never count", "Он и она, и он и она, и снова он.", {"-c0", "-a"}, {}},
       {"a name inside sentences is left out", "Вчера Каштанка бегала, и Каштанка лаяла.", defaults, {}},
       {"and checked with -p", "Вчера Каштанка бегала, и Каштанка лаяла.", {"-p", "-a"}, {"каштанка/каштанка"}},
       {"a name is one at a sentence start too", "Потом пришел Федор. Федор сел у окна.", defaults, {}},
       {"a capital at a sentence start alone is no name", "Дорога шла в гору. Дорога была плохой.", defaults,
        {"дорога/дорога"}},
-      {"a word three times gives two pairs", "Кошка спала, кошка ела, кошка играла.", defaults,
+      {"a word three times gives two pairs", "Кошка спала, кошка ела, кошка играла.", {"-s0", "-a"},
        {"кошка/кошка", "кошка/кошка"}},
       {"fixed expressions are not repeats", "Они смотрели друг на друга и в конце концов ушли.", defaults, {}},
       {"a repeat for emphasis is not a slip", "Мы шли долго, долго и все чаще и чаще отдыхали.", defaults, {}},
       {"but a doubled word is", "Мы шли долго долго по лесу.", defaults, {"долго/долго"}},
       {"short words match only in the same form", "Дом стоял, а в доме жили.", defaults, {}},
-      {"short foreign words are left out, longer ones checked", "Он пел по-немецки: Gott der Vater, и снова про Gott der Sohn.", {"-c0", "-p", "-a"},
+      {"short foreign words are left out, longer ones checked", "Он пел по-немецки: Gott der Vater, и снова про Gott der Sohn.", {"-c0", "-p", "-a", "-s0"},
        {"gott/gott"}},
       {"Latin words of a Russian text are names", "Установите emacs, потом запустите emacs снова.", defaults, {}},
       {"and checked with -p", "Установите emacs, потом запустите emacs снова.", {"-p", "-a"}, {"emacs/emacs"}},
       {"Roman numerals are not words", "Глава IV. Часть IV и глава V.", {"-c0", "-a"}, {"глава/глава"}},
-      {"ё is read as е", "Зелёный лес и зеленый луг.", defaults, {"зеленый/зеленый"}},
+      {"ё is read as е", "Зелёный лес шумел, а дальше был зеленый луг.", defaults, {"зеленый/зеленый"}},
       {"hyphenated words stay whole", "Кто-нибудь придет, когда-нибудь.", defaults, {}},
-      {"a particle after a hyphen leaves the stem", "Никто-то нас не видел-с, Бог один видел.", defaults,
+      {"a particle after a hyphen leaves the stem", "Никто-то нас не видел-с, Бог один видел.", {"-s0", "-a"},
        {"видел-с/видел"}},
       {"a function word with a particle is one too", "Такие-то люди и такие-то дела.", defaults, {}},
       {"laughter is no repeat", "Ха-ха-ха! И снова ха-ха-ха.", defaults, {}},
       {"the second speaker echoing the first", "- Нет, не нарочно. - Нет, нарочно!", defaults, {}},
-      {"one speaker saying it twice", "- Нет, не нарочно, совсем нарочно!", defaults, {"нарочно/нарочно"}},
+      {"one speaker saying it twice", "- Нет, не нарочно, совсем нарочно!", {"-s0", "-a"}, {"нарочно/нарочно"}},
       {"во веки веков", "Ныне и присно и во веки веков.", defaults, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(PairWords(CheckText(c.text, c.args)), c.pairs);
+  }
+}
+
+// What the badness says of a repeat: a slip is reported at the defaults; a
+// figure of speech falls below the default threshold and is shown, marked as
+// likely intended, at -s0; a function word or a set expression is no repeat.
+enum class Seen { Slip, Figure, None };
+
+struct IntentCase {
+  const char* name;
+  const char* text;
+  Seen seen;
+  Words pairs;  // at -s0
+};
+
+TEST(Pairs, SlipsAreReportedAndFiguresFallBelowTheThresholdMarked) {
+  const IntentCase cases[] = {
+      {"a repeated phrase", "Старик отца убил, и сын потом отца убил.", Seen::Figure, {"отца/отца", "убил/убил"}},
+      {"parallel clauses opened by one word", "Везде шумели, везде пели, а мы молчали.", Seen::Figure, {"везде/везде"}},
+      {"list members", "Купили красные яблоки, красные сливы, красные груши.", Seen::Figure,
+       {"красные/красные", "красные/красные"}},
+      {"doubling across a function word", "Красавец так красавец, да не в том дело.", Seen::Figure, {"красавец/красавец"}},
+      {"doubling with emphasis in speech", "- Я еду! Сам еду! - кричал он.", Seen::Figure, {"еду/еду"}},
+      {"a word sharpened", "Он охмелел, вдруг охмелел, а до тех пор был трезв.", Seen::Figure, {"охмелел/охмелел"}},
+      {"chiasmus", "Улан пойдет и руку предложит, и предложит руку вдове.", Seen::Figure, {"руку/руку"}},
+      {"sums counted", "Он взял двадцать тысяч на дорогу, а десять тысяч оставил.", Seen::Figure, {"тысяч/тысяч"}},
+      {"verse", "Мороз и солнце, день чудесный\nЕщё ты дремлешь, друг чудесный,", Seen::Figure,
+       {"чудесный/чудесный"}},
+      {"members joined by a conjunction", "Не было в нем давешней тоски и давешнего негодования.", Seen::Figure,
+       {"давешней/давешнего"}},
+      {"a word taken up, its subject after it", "Все дивились, что Калганов горячился, но горячился он искренно.",
+       Seen::Figure, {"горячился/горячился"}},
+      {"a word cited", "Другое толкование слова «отец» требует, чтоб отец мой любил.", Seen::Figure, {"отец/отец"}},
+      {"one of the two denied", "Он главный убийца, а тот не главный.", Seen::Figure, {"главный/главный"}},
+      {"a degree against its base", "Тяжело было без верного человека, а Григорий был человек вернейший.", Seen::Figure,
+       {"верного/вернейший", "человека/человек"}},
+      {"an apposition", "Дух владел больною, и ее, больную, подвели к дарам.", Seen::Figure, {"больною/больную"}},
+      {"a clause joined after a comma", "Он ждал, что дождь пройдет, и дождь прошел.", Seen::Slip, {"дождь/дождь"}},
+      {"a slip in narration", "Он прошел в угол, взял полотенце, намочил его и с мокрым полотенцем сел.", Seen::Slip,
+       {"полотенце/полотенцем"}},
+      {"two sentences opened by one noun in narration", "Дорога шла в гору. Дорога была плохой.", Seen::Slip,
+       {"дорога/дорога"}},
+      {"the same root in one clause", "Он сказал, что скажет правду.", Seen::Slip, {"сказал/скажет"}},
+      {"other words of one root side by side", "Какая красивая красота вокруг.", Seen::Slip, {"красивая/красота"}},
+      {"prepositions in their fuller forms", "Он подошел ко мне и ко всем, пред нами и пред ними, чрез поле и чрез лес.",
+       Seen::None, {}},
+      {"надо as a preposition", "Надо мной смеялись, и надо мной шутили.", Seen::None, {}},
+      {"нога об ногу", "Шли они нога об ногу до самой реки.", Seen::None, {}},
+      {"ногу на ногу", "Он закинул ногу на ногу и замолчал.", Seen::None, {}},
+      {"the words of a set phrase outside it", "Морщин было много около глаз. Глаза же были небольшие.", Seen::Slip,
+       {"глаз/глаза"}},
+  };
+  for (const IntentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // -c0: no word is left out for being frequent, so that only the rules decide.
+    const kx::Outcome all = CheckText(c.text, {"-s0", "-c0", "-a"});
+    EXPECT_EQ(PairWords(all), c.pairs);
+    const Words shown = PairWords(CheckText(c.text, {"-s600", "-c0", "-a"}));
+    EXPECT_EQ(shown, c.seen == Seen::Slip ? c.pairs : Words{});
+    for (const std::string& line : kx_test::Body(all)) {
+      if (line.rfind("Стр. ", 0) != 0) continue;
+      EXPECT_EQ(line.find(" (приём): ") != std::string::npos, c.seen == Seen::Figure) << line;
+    }
   }
 }
 

@@ -48,7 +48,7 @@ TEST(Structure, RepeatsCountOnlyWhereAReaderHearsThem) {
       {"parallel lettered items", "а) первый вариант настройки;\nб) второй вариант настройки.", {}},
       {"within one item the usual rules", "• Файлы копируются, и файлы удаляются сразу.", {"файлы/файлы"}},
       {"an item goes on on its next line", "• Программа копирует файлы\n  и проверяет файлы после копирования.",
-       {"файлы/файлы"}},
+       {"копирует/копирования", "файлы/файлы"}},
       {"an item's label against its explanation", "• Заменить старые - Будут заменены только старые файлы.", {}},
       {"a question against its answer", "В: Как обновить версию?\nО: Скачайте новую версию.", {}},
       {"prose after a list", "• удалять файлы;\n• сжимать файлы.\nФайлы сжимаются быстро.", {}},
@@ -77,9 +77,11 @@ TEST(Structure, RepeatsCountOnlyWhereAReaderHearsThem) {
       {"a glob is no comment", "Файлы /etc/*.conf читает программа, потом программа их проверяет.",
        {"программа/программа"}},
   };
+  // At -s0: whether a pair exists at all is the structure's to say; whether
+  // it is a slip or a figure («ушёл.\nУшёл он рано») is the badness's.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(PairWords(CheckText(c.text)), c.pairs);
+    EXPECT_EQ(PairWords(CheckText(c.text, {"-s0", "-a"})), c.pairs);
   }
 }
 

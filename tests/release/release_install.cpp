@@ -12,7 +12,8 @@ namespace {
 
 const std::wstring InstallDir = L"C:\\Проверка текстов\\Korvax";
 const wchar_t UninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KorvaxGUI";
-const wchar_t* const InstalledFiles[] = {L"KorvaxGUI.exe", L"kx.exe", L"README-ru.txt", L"Uninstall.exe"};
+const wchar_t* const InstalledFiles[] = {L"KorvaxGUI.exe", L"kx.exe", L"README-ru.txt", L"th_ru_RU_v2.dat",
+                                         L"th_ru_RU_v2-README.txt", L"LGPL-2.1.txt", L"Uninstall.exe"};
 
 std::wstring Installed(const wchar_t* name) { return InstallDir + L"\\" + name; }
 
@@ -94,7 +95,7 @@ void Install() {
 void CheckInstalled() {
   for (const wchar_t* name : InstalledFiles)
     ok(file_exists(Installed(name)), "%s not installed", u8(name).c_str());
-  for (const wchar_t* name : {L"KorvaxGUI.exe", L"kx.exe"})
+  for (const wchar_t* name : {L"KorvaxGUI.exe", L"kx.exe", L"th_ru_RU_v2.dat"})
     ok(SameBytes(Installed(name), out_dir() + L"\\" + name), "installed %s differs from the built one", u8(name).c_str());
 
   const std::wstring menu = StartMenuFolder();
@@ -161,6 +162,9 @@ void CheckInstalledShellRuns() {
     ok(stored_text_of(form) == L"Готово.", "title after the check: \"%s\"", u8(stored_text_of(form)).c_str());
     std::string log;
     ok(read_file(work + L"\\korvax.log", log) && !log.empty(), "the installed checker wrote no report");
+    // The thesaurus was installed beside the checker, and it found it there.
+    ok(from_codepage(log, 866).find(L"; замены: чистить") != std::wstring::npos,
+       "the installed checker offered no replacements for мыла");
     PostMessageW(form, WM_CLOSE, 0, 0);
   }
   DWORD code = Finish(pi, 15000);

@@ -1,0 +1,122 @@
+#include "findings.h"
+
+#include <algorithm>
+
+#include "KxContract.h"
+#include "fragment.h"
+#include "report_forms.h"
+#include "Cp1251.h"
+
+namespace kx {
+
+using namespace text::literals;
+
+namespace {
+
+// One entry of the merged list: a pair (index into pairs) or a pleonasm.
+struct Item {
+  std::uint32_t first, second;
+  bool pleonasm;
+  std::size_t index;
+};
+
+std::vector<Item> InTextOrder(const Findings& f) {
+  std::vector<Item> items;
+  items.reserve(f.pairs.size() + f.pleonasms.size());
+  for (std::size_t i = 0; i < f.pairs.size(); ++i) items.push_back({f.pairs[i].first, f.pairs[i].second, false, i});
+  for (std::size_t i = 0; i < f.pleonasms.size(); ++i)
+    items.push_back({f.pleonasms[i].first, f.pleonasms[i].second, true, i});
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.first != b.first ? a.first < b.first : a.second != b.second ? a.second < b.second : a.pleonasm < b.pleonasm;
+  });
+  return items;
+}
+
+std::string Written(std::string_view text, const Word& w) { return ReportSafe(text.substr(w.begin, w.length)); }
+
+// 1-based, in characters: the decoded text has one byte per character.
+unsigned Column(std::string_view text, const Word& w) {
+  const std::size_t lineStart = text.find_last_of("\r\n", w.begin == 0 ? std::string_view::npos : w.begin - 1);
+  return static_cast<unsigned>(w.begin - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1);
+}
+
+}  // namespace
+
+void AddFindings(Report& report, std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
+                 const Findings& f, const std::string& thesaurusProblem) {
+  static const std::string PleonasmMarker = " (плеоназм)"_1251, IntendedMarker = " (приём)"_1251,
+                           Redundant = "; лишнее: "_1251;
+  for (const Item& item : InTextOrder(f)) {
+    const Word& a = words[item.first];
+    const Word& b = words[item.second];
+    Report::FindingMarks marks;
+    marks.lines = std::to_string(a.line);
+    if (b.line != a.line) {
+      marks.lines.push_back('-');
+      marks.lines += std::to_string(b.line);
+    }
+    marks.pleonasm = item.pleonasm;
+    if (item.pleonasm) marks.marker = PleonasmMarker;
+    else if (f.pairs[item.index].intended) marks.marker = IntendedMarker;
+    Pair shown;
+    shown.first = item.first;
+    shown.second = item.second;
+    const MarkedFragment fragment = PairFragmentMarked(text, words, shown);
+    for (int k = 0; k < 2; ++k) marks.marks[k][0] = fragment.marks[k].begin, marks.marks[k][1] = fragment.marks[k].end;
+    report.AddFinding(fragment.text, std::move(marks));
+
+    std::string detail = "   " + v.forms[v.tokenForm[item.first]].text + '/' + v.forms[v.tokenForm[item.second]].text;
+    // A pleonasm is no likeness of form: sim 0; it is always a fault: badness 1000.
+    const bool pleonasm = item.pleonasm;
+    const Pleonasm* pl = pleonasm ? &f.pleonasms[item.index] : nullptr;
+    const Pair* p = pleonasm ? nullptr : &f.pairs[item.index];
+    detail += contract::DistLabel;
+    detail += std::to_string(pleonasm ? item.second - item.first : static_cast<std::uint32_t>(p->distance));
+    detail += contract::LineLabel;
+    detail += std::to_string(a.line);
+    detail += contract::SimLabel;
+    detail += std::to_string(pleonasm ? 0 : p->similarity);
+    detail += contract::BadnessLabel;
+    detail += std::to_string(pleonasm ? 1000 : p->badness);
+    // What mends it comes after the labels, so that the shell's translation
+    // of them is untouched.
+    if (pleonasm) detail += Redundant + v.forms[v.tokenForm[pl->redundant]].text;
+    else if (item.index < f.replacements.size()) detail += ReplacementsText(f.replacements[item.index]);
+    report.AddDetail(std::move(detail));
+  }
+  if (f.pairs.empty() && f.pleonasms.empty())
+    report.Add("Повторов не найдено: при этих параметрах тавтологий нет."_1251);
+  if (!thesaurusProblem.empty()) report.Add(thesaurusProblem);
+}
+
+std::vector<std::string> EditorLines(std::string_view file, std::string_view text, const std::vector<Word>& words,
+                                     const Findings& f) {
+  std::vector<std::string> lines;
+  for (const Item& item : InTextOrder(f)) {
+    const Word& a = words[item.first];
+    const Word& b = words[item.second];
+    std::string message;
+    if (item.pleonasm) {
+      const Pleonasm& p = f.pleonasms[item.index];
+      message = "плеоназм «"_1251 + Written(text, a) + ' ' + Written(text, b) + "» (лишнее: «"_1251 +
+                Written(text, words[p.redundant]) + "»)"_1251;
+      lines.push_back(LocationLine(file, a.line, Column(text, a), message));
+    } else {
+      const Pair& p = f.pairs[item.index];
+      message = "повтор «"_1251 + Written(text, b) + (p.intended ? "» (приём; уже на "_1251 : "» (уже на "_1251) +
+                std::to_string(a.line) + ':' +
+                std::to_string(Column(text, a)) + " «"_1251 + Written(text, a) + "», через "_1251 +
+                std::to_string(p.distance) + " сл., плохость "_1251 + std::to_string(p.badness);
+      if (item.index < f.replacements.size() && !f.replacements[item.index].empty()) {
+        message += "; замены: "_1251;
+        for (std::size_t k = 0; k < f.replacements[item.index].size(); ++k)
+          message += (k ? ", " : "") + f.replacements[item.index][k];
+      }
+      message += ')';
+      lines.push_back(LocationLine(file, b.line, Column(text, b), message));
+    }
+  }
+  return lines;
+}
+
+}  // namespace kx

@@ -1,0 +1,325 @@
+#include "intent.h"
+
+#include <algorithm>
+
+#include "similarity.h"
+#include "Cp1251.h"
+#include "word_lists.h"
+
+namespace kx {
+
+using namespace text::literals;
+
+namespace {
+
+enum Flag : std::uint8_t {
+  Speech = 1,     // inside direct speech
+  Opens = 2,      // opens its clause: a mark stands right before it
+  Closes = 4,     // a mark follows it
+  Exclaimed = 8,  // its sentence ends with ! or ?
+  Counted = 16,   // a number stands right before it, in figures or in words
+  CommaBefore = 32,
+  CommaAfter = 64,
+  Cited = 128,    // quotes right before and right after it
+};
+
+enum LineShape : std::uint8_t { ShortLine = 1, Unended = 2 };
+
+// The weight of the signs of a figure from which a pair is taken for intended.
+constexpr int FigureWeight = 250;
+
+// Lines of verse or of a song are short; prose lines are paragraphs.
+constexpr std::size_t VerseLine = 60;
+
+// Members of a parallel construction are short: the longest span, in words,
+// between two words that open or close them.
+constexpr std::size_t ParallelSpan = 6;
+// How far before each word of a pair its frame (a preposition, «не») may stand.
+constexpr std::size_t FrameSpan = 3;
+constexpr std::size_t NegationSpan = 2;
+// The longest span of two members joined by a conjunction: «X A и X B».
+constexpr std::size_t CoordinatedSpan = 4;
+// The span, in words, within which a doubling or a third occurrence is a figure.
+constexpr std::size_t DoublingSpan = 3;
+
+bool Dash(unsigned char c) { return c == '-' || c == 0x96 || c == 0x97; }
+bool SentenceMark(unsigned char c) { return c == '.' || c == '!' || c == '?' || c == 0x85; }
+bool ClauseMark(unsigned char c) {
+  return SentenceMark(c) || Dash(c) || c == ',' || c == ';' || c == ':' || c == '(' || c == ')';
+}
+bool Exclamation(unsigned char c) { return c == '!' || c == '?'; }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// Each line's shape (1-based, as words count them), for telling verse: its
+// lines are short, and many end without an end mark («По полям номад
+// скитался / И поля опустошал»), where prose lines are paragraphs.
+std::vector<std::uint8_t> LineShapes(std::string_view text) {
+  std::vector<std::uint8_t> shapes(1, 0);
+  std::size_t length = 0;
+  unsigned char last = 0;
+  const auto close = [&] {
+    std::uint8_t shape = 0;
+    if (length > 0 && length <= VerseLine) shape |= ShortLine;
+    if (last != 0 && !SentenceMark(last)) shape |= Unended;
+    shapes.push_back(shape);
+    length = 0;
+    last = 0;
+  };
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    const auto c = static_cast<unsigned char>(text[p]);
+    if (c == '\n' || (c == '\r' && (p + 1 == text.size() || text[p + 1] != '\n'))) {
+      close();
+    } else if (c != '\r') {
+      ++length;
+      if (c != ' ' && c != '\t' && c != 0xA0) last = c;
+    }
+  }
+  close();
+  return shapes;
+}
+
+// Direct speech, followed gap by gap: a line opened by a dash is a speaker's
+// turn (the author's short remarks inside it, «- сказал он, -», go with it:
+// a dash after a comma is as often the speaker's own), and guillemets and
+// curly or straight quotes hold speech inside a line.
+class SpeechReader {
+ public:
+  void Read(std::string_view gap) {
+    for (char ch : gap) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c == '\n') {
+        *this = SpeechReader();
+      } else if (Dash(c)) {
+        if (lineStart_) turn_ = true;
+        lineStart_ = false;
+      } else if (c == 0xAB || c == 0x84 || c == 0x93) {
+        ++quotes_;
+        lineStart_ = false;
+      } else if (c == 0xBB || c == 0x94) {
+        if (quotes_ > 0) --quotes_;
+      } else if (c == '"') {
+        straight_ = !straight_;
+        lineStart_ = false;
+      } else if (c != ' ' && c != '\t' && c != '\r' && c != 0xA0) {
+        lineStart_ = false;
+      }
+    }
+    lineStart_ = false;  // a word follows the gap
+  }
+  bool InSpeech() const { return turn_ || quotes_ > 0 || straight_; }
+
+ private:
+  bool lineStart_ = true, turn_ = false, straight_ = false;
+  int quotes_ = 0;
+};
+
+bool Quote(unsigned char c) { return c == '"' || c == 0xAB || c == 0xBB || c == 0x84 || c == 0x93 || c == 0x94; }
+bool QuoteAtEnd(std::string_view gap) { return !gap.empty() && Quote(static_cast<unsigned char>(gap.back())); }
+bool QuoteAtStart(std::string_view gap) { return !gap.empty() && Quote(static_cast<unsigned char>(gap.front())); }
+
+// What follows a word taken up again: its subject put after it, or «это».
+bool PickUpMark(std::string_view form) {
+  static const std::string Marks[] = {"он"_1251, "она"_1251, "оно"_1251, "они"_1251, "я"_1251, "мы"_1251, "ты"_1251, "вы"_1251,
+                                      "это"_1251, "эта"_1251, "этот"_1251, "эти"_1251, "этого"_1251, "этой"_1251, "этом"_1251};
+  return std::find(std::begin(Marks), std::end(Marks), form) != std::end(Marks);
+}
+
+bool Coordinating(std::string_view form) {
+  static const std::string Conjunctions[] = {"и"_1251, "или"_1251, "а"_1251, "но"_1251, "да"_1251, "ни"_1251, "либо"_1251};
+  return std::find(std::begin(Conjunctions), std::end(Conjunctions), form) != std::end(Conjunctions);
+}
+
+// A comparative or superlative form: «драгоценнее», «вернейший», «горчайшее».
+bool Degree(std::string_view form) {
+  static const std::string Markers[] = {"ейш"_1251, "айш"_1251};
+  static const std::string Comparative = "ее"_1251;
+  for (const std::string& m : Markers)
+    if (form.find(m) != std::string_view::npos) return true;
+  return form.size() > 5 && form.substr(form.size() - 2) == Comparative;
+}
+
+}  // namespace
+
+RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& words, const Vocabulary& v)
+    : words_(words), v_(v), flags_(words.size(), 0), marksTill_(words.size() + 1, 0),
+      exclaimsTill_(words.size() + 1, 0), lines_(LineShapes(text)) {
+  const std::size_t n = words.size();
+  SpeechReader speech;
+  std::size_t quoted = SIZE_MAX;  // the last word right after a quote
+  std::size_t sentenceBegin = 0;
+  for (std::size_t k = 0; k <= n; ++k) {
+    const std::size_t from = k == 0 ? 0 : words[k - 1].begin + words[k - 1].length;
+    const std::size_t to = k < n ? words[k].begin : text.size();
+    const std::string_view gap = text.substr(from, to - from);
+    const bool mark = std::any_of(gap.begin(), gap.end(), [](char c) { return ClauseMark(static_cast<unsigned char>(c)); });
+    const bool exclaim = std::any_of(gap.begin(), gap.end(), [](char c) { return Exclamation(static_cast<unsigned char>(c)); });
+    const bool comma = gap.find(',') != std::string_view::npos;
+    if (k > 0) {
+      if (quoted == k - 1 && QuoteAtStart(gap)) flags_[k - 1] |= Cited;
+      if (mark) flags_[k - 1] |= Closes;
+      if (comma) flags_[k - 1] |= CommaAfter;
+      // The gap after a sentence's last word holds its end mark.
+      if (k == n || words[k].sentence != words[k - 1].sentence) {
+        if (exclaim)
+          for (std::size_t s = sentenceBegin; s < k; ++s) flags_[s] |= Exclaimed;
+        sentenceBegin = k;
+      }
+    }
+    if (k == n) break;
+    marksTill_[k + 1] = marksTill_[k] + (mark ? 1 : 0);
+    exclaimsTill_[k + 1] = exclaimsTill_[k] + (exclaim ? 1 : 0);
+    speech.Read(gap);
+    if (speech.InSpeech()) flags_[k] |= Speech;
+    if (std::any_of(gap.begin(), gap.end(), Digit) || (k > 0 && IsNumeral(v.forms[v.tokenForm[k - 1]].text)))
+      flags_[k] |= Counted;
+    if (k == 0 || mark) flags_[k] |= Opens;
+    if (comma) flags_[k] |= CommaBefore;
+    if (QuoteAtEnd(gap)) quoted = k;
+  }
+}
+
+bool RepeatContext::Light(std::size_t k) const {
+  const Form& f = v_.forms[v_.tokenForm[k]];
+  return f.functionWord || f.frequent;
+}
+
+bool RepeatContext::Sharpens(std::size_t k) const {
+  return Light(k) || IsIntensifier(v_.forms[v_.tokenForm[k]].text);
+}
+
+bool RepeatContext::Alike(std::size_t a, std::size_t b) const { return v_.tokenForm[a] == v_.tokenForm[b]; }
+
+RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) const {
+  RepeatSigns s;
+  const std::size_t n = words_.size();
+  const std::size_t distance = j - i;
+  const std::uint32_t marks = marksTill_[j + 1] - marksTill_[i + 1];
+  const std::uint32_t exclaims = exclaimsTill_[j + 1] - exclaimsTill_[i + 1];
+  const bool sameForm = v_.tokenForm[i] == v_.tokenForm[j];
+  const bool oneSentence = words_[i].sentence == words_[j].sentence;
+  const auto both = [&](std::uint8_t flag) { return (flags_[i] & flag) && (flags_[j] & flag); };
+  const auto form = [&](std::size_t k) -> const std::string& { return v_.forms[v_.tokenForm[k]].text; };
+
+  // The phrase around the pair, word by word outwards, as long as it repeats
+  // and the two copies do not overlap.
+  for (std::size_t k = 1; k <= 3 && k <= i && j - k > i && Alike(i - k, j - k); ++k)
+    ++(Light(i - k) ? s.phraseFunction : s.phraseContent);
+  for (std::size_t k = 1; k <= 3 && i + k < j && j + k < n && Alike(i + k, j + k); ++k)
+    ++(Light(i + k) ? s.phraseFunction : s.phraseContent);
+
+  // The frame of the two words: the same function word a little before
+  // each; and «не» before one of them only.
+  static const std::string Not = "не"_1251;
+  const auto denied = [&](std::size_t k, std::size_t lowest) {
+    for (std::size_t d = 1; d <= NegationSpan && d <= k && k - d >= lowest; ++d)
+      if (form(k - d) == Not) return true;
+    return false;
+  };
+  for (std::size_t a = 1; a <= FrameSpan && a <= i; ++a)
+    for (std::size_t b = 1; b <= FrameSpan && j - b > i; ++b)
+      s.frame = s.frame || (Light(i - a) && Alike(i - a, j - b));
+  s.negation = denied(i, 0) != denied(j, i + 1);
+  s.gradation = Degree(form(i)) != Degree(form(j));
+
+  static const std::string Which = "котор"_1251;
+  s.apposition = similarity >= SameStemSimilarity && (flags_[j] & CommaBefore) &&
+                 ((flags_[j] & CommaAfter) || (j + 1 < n && form(j + 1).compare(0, Which.size(), Which) == 0));
+  s.pickUp = marks > 0 && j + 1 < n && PickUpMark(form(j + 1)) && ((flags_[j] & Opens) || (flags_[j - 1] & Opens));
+  s.cited = ((flags_[i] & Cited) != 0) != ((flags_[j] & Cited) != 0);
+  const auto sameStem = [&](std::size_t a, std::size_t b) {
+    return !Light(a) && !Light(b) && v_.forms[v_.tokenForm[a]].stem == v_.forms[v_.tokenForm[b]].stem;
+  };
+  s.chiasmus = (i + 2 < j && sameStem(i + 1, j - 1)) || (i > 0 && j + 1 < n && sameStem(i - 1, j + 1));
+
+  if (similarity >= SameStemSimilarity && distance <= DoublingSpan) {
+    bool light = true;
+    for (std::size_t k = i + 1; k < j; ++k) light = light && Sharpens(k);
+    // Side by side: another form of the stem with nothing between («молчит-то
+    // молчит»), or the same form across an end mark («если я иногда
+    // воплощаюсь. Воплощаюсь, так и...»; across a comma or a dash it was never
+    // a candidate); another form across an end mark is a slip («около глаз.
+    // Глаза же были»).
+    s.doubling = distance == 1 ? sameForm == (marks > 0) : light && sameForm;
+    // A third occurrence as close by: «кошка спала, кошка ела, кошка играла».
+    for (std::size_t d = 1; d <= distance && !s.doubling; ++d)
+      s.doubling = (i >= d && v_.tokenForm[i - d] == v_.tokenForm[i]) ||
+                   (j + d < n && v_.tokenForm[j + d] == v_.tokenForm[j]);
+  }
+  // Members of one clause joined by a conjunction: «давешней тоски и давешнего
+  // негодования», «везде имел связи и везде добывал»; with a comma between
+  // («Вера придет, и вера его крепла») they are clauses of their own.
+  s.doubling = s.doubling || (similarity >= SameStemSimilarity && marks == 0 && distance > 2 && distance <= CoordinatedSpan &&
+                              Coordinating(form(j - 1)));
+  // Two words of one root joined by a conjunction: «старцы и старчество».
+  s.doubling = s.doubling || (distance == 2 && marks == 0 && Coordinating(form(i + 1)));
+
+  s.speech = both(Speech);
+  s.emphasis = exclaims > 0 || (flags_[i] & Exclaimed) || (flags_[j] & Exclaimed);
+  // Parallel clauses within a sentence; across sentences only in speech or
+  // rhetoric, for in narration two sentences opened by one noun are a slip.
+  const bool rhetoric = oneSentence || s.speech || s.emphasis;
+  s.parallel = marks > 0 && rhetoric && distance <= ParallelSpan && (both(Opens) || both(Closes));
+  // The word taken up again to open a clause: «придешь и вновь победишь,
+  // придешь со своими избранниками», «другим тоном, совсем незлобным».
+  s.parallel = s.parallel || (sameForm && oneSentence && marks > 0 && (flags_[j] & Opens) && distance <= ParallelSpan);
+  // «Прочел он: ... Прочел он»: a phrase that opens both clauses.
+  s.parallel = s.parallel || (s.phraseFunction > 0 && marks > 0 && both(Opens));
+  // Members of a series opened by one stem: «хорошего общества, хорошей
+  // фамилии, хорошего воспитания».
+  for (std::size_t k = i + 1; k < j && oneSentence && !s.parallel; ++k)
+    s.parallel = (flags_[k] & Opens) && (flags_[j] & Opens) && sameStem(k, i);
+
+  s.counted = both(Counted);
+  // Lines of verse: the pair on short lines, broken where no sentence ends.
+  const std::uint32_t first = words_[i].line, last = words_[j].line;
+  if (first < last && last < lines_.size()) {
+    bool allShort = true, unended = false;
+    for (std::uint32_t l = first; l <= last; ++l) {
+      allShort = allShort && (lines_[l] & ShortLine);
+      unended = unended || (l < last && (lines_[l] & Unended));
+    }
+    s.verse = allShort && unended;
+  }
+
+  s.oneClause = marks == 0;
+  s.otherRoot = similarity < SameStemSimilarity;
+  s.otherForm = similarity == SameStemSimilarity;
+  return s;
+}
+
+RepeatVerdict WeighRepeat(const RepeatSigns& s, int badness) {
+  // Figures of speech: any one of these marks the pair as likely intended.
+  int figure = 0;
+  if (s.phraseContent > 0) figure += 400;
+  else if (s.phraseFunction > 0) figure += 150;
+  if (s.frame) figure += 250;
+  if (s.negation) figure += 250;
+  if (s.gradation) figure += 300;
+  if (s.apposition) figure += 250;
+  if (s.pickUp) figure += 250;
+  if (s.cited) figure += 300;
+  if (s.chiasmus) figure += 300;
+  if (s.parallel) figure += 250;
+  if (s.doubling) figure += 350;
+  if (s.emphasis && s.speech) figure += 250;
+  if (s.counted) figure += 300;
+  if (s.verse) figure += 300;
+  // A character repeating himself is mostly his manner of speech, seldom the
+  // writer's slip (in the judged samples 59 repeats in speech were meant and
+  // 2 were slips): lower, but no figure by itself.
+  const int manner = s.speech ? 300 : 0;
+
+  int slip = 0;
+  if (s.oneClause && s.otherRoot) slip += 100;
+  if (s.oneClause && s.otherForm) slip += 50;
+  // Narration: for one stem only; a weak likeness stays as weak as the
+  // distance makes it.
+  if (!s.speech && !s.emphasis && !s.otherRoot) slip += 50;
+
+  RepeatVerdict verdict;
+  verdict.intended = figure >= FigureWeight;
+  verdict.badness = std::clamp(badness + slip - figure - manner, 0, verdict.intended ? IntendedCeiling : 1000);
+  return verdict;
+}
+
+}  // namespace kx

@@ -1,0 +1,80 @@
+// Whether a repeat was meant or slipped in. A writer repeats on purpose in a
+// repeated phrase («мы вас любим, мы вас любим»), in parallel clauses or list
+// members opened or closed by the same word, in a doubling («красавец так
+// красавец», «я еду! сам еду!») and for emphasis in a character's speech; a
+// slip is the same root twice in one clause («сказал, что скажет»), a word
+// met again in another form, a repeat in plain narration. The badness of a
+// pair measures the chance of a slip: the signs of intent lower it, the signs
+// of a slip raise it, and a pair with a sign of intent is marked as likely
+// intended, so that a low threshold still shows it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "tokenizer.h"
+#include "vocabulary.h"
+
+namespace kx {
+
+struct RepeatSigns {
+  // Neighbours repeated in order with the pair («[мы вас] любим, [мы вас] любим»):
+  // content words, and function words such as «мы», «в».
+  int phraseContent = 0;
+  int phraseFunction = 0;
+  bool frame = false;      // the same function word just before both («[от] восторга ... [от] иного восторга»)
+  bool negation = false;   // one of the two denied: a contrast («он главный, а тот не главный»)
+  bool gradation = false;  // a degree of comparison against its base («верного ... вернейший»)
+  bool apposition = false; // the word again, set off by commas or followed by «который»: «ее, больную,»
+  bool pickUp = false;     // the word taken up in the next clause, its subject after it («но горячился он искренно», «дело это»)
+  bool cited = false;      // one of the two in quotes of its own: the word itself discussed («слова "отец"»)
+  bool chiasmus = false;   // a neighbour repeated crosswise («[руку] предложит... и предложит [руку]»)
+  bool parallel = false;   // both words open their clause, or both close it, and a clause ends between
+  bool doubling = false;   // nothing but function words between («красавец так красавец»), or a third time close by
+  bool emphasis = false;   // a sentence of the pair ends with ! or ?, or such a mark stands between
+  bool speech = false;     // both words in direct speech (a dialogue line, quotes)
+  bool counted = false;    // both counted by a number («двадцать тысяч ... десять тысяч»)
+  bool verse = false;      // both on short lines among short lines: verse, a song
+
+  bool oneClause = false;  // no punctuation between the two words
+  bool otherRoot = false;  // different stems of one root («сказал»/«скажет»)
+  bool otherForm = false;  // one stem, another ending («лошадь»/«лошади»)
+};
+
+struct RepeatVerdict {
+  int badness = 0;
+  bool intended = false;
+};
+
+// What each word's surroundings say, read in one pass over the text so that
+// judging a pair costs only its span.
+class RepeatContext {
+ public:
+  RepeatContext(std::string_view text, const std::vector<Word>& words, const Vocabulary& v);
+
+  // The signs around the pair of words i < j of the given similarity.
+  RepeatSigns Signs(std::size_t i, std::size_t j, int similarity) const;
+
+ private:
+  bool Light(std::size_t k) const;  // a function word or one of the frequent
+  bool Sharpens(std::size_t k) const;  // light, or an intensifier («вдруг», «именно»)
+  bool Alike(std::size_t a, std::size_t b) const;
+
+  const std::vector<Word>& words_;
+  const Vocabulary& v_;
+  std::vector<std::uint8_t> flags_;      // per word, the Flag bits below
+  // Gaps holding a clause mark, and gaps holding ! or ?, among the gaps
+  // before words 0..k-1.
+  std::vector<std::uint32_t> marksTill_;
+  std::vector<std::uint32_t> exclaimsTill_;
+  std::vector<std::uint8_t> lines_;  // per line (1-based), the LineShape bits
+};
+
+// A pair likely intended never scores above this, below the default threshold.
+constexpr int IntendedCeiling = 550;
+
+// The badness `badness` (from similarity, distance and length) weighed by the signs.
+RepeatVerdict WeighRepeat(const RepeatSigns& signs, int badness);
+
+}  // namespace kx
