@@ -88,12 +88,12 @@ void test_real_check(const std::wstring& text, bool detailed) {
         break;
       }
     }
-    // «попробовала ... попробовала» in the text: its replacements from the thesaurus.
-    const wchar_t kTried[] = L"попробовала/попробовала";
-    const wchar_t kReplacements[] = L"; замены: отведать";
+    // «белым ... белой» in the text (a slip of the narration): its replacements from the thesaurus.
+    const wchar_t kTried[] = L"белым/белой";
+    const wchar_t kReplacements[] = L"; замены: белоснежный";
     size_t with_replacements = 0;
     for (auto& l : body) with_replacements += l.find(kTried) != std::wstring::npos && l.find(kReplacements) != std::wstring::npos;
-    ok(with_replacements > 0, "%s: the checker offered no replacements for попробовала", mode);
+    ok(with_replacements > 0, "%s: the checker offered no replacements for белым/белой", mode);
     size_t shown_replacements = 0;
     for (auto& l : shown)
       shown_replacements += l.find(kTried) == 3 && l.find(L" Расст. = ") != std::wstring::npos &&

@@ -150,7 +150,7 @@ void CheckInstalledShellRuns() {
   HWND check = form ? Descendant(form, btCheck) : nullptr;
   ok(text && check, "reText or btCheck not found");
   if (text && check) {
-    set_text(text, L"Мама мыла раму, и мама мыла окно.\r\nКот спал, и кот ел.");
+    set_text(text, L"Мама мыла раму, а потом сестра долго мыла окно.\r\nКот спал, и кот ел.");
     const std::wstring before = stored_text_of(form);
     PostMessageW(check, BM_CLICK, 0, 0);
     // The check has ended when the title shows neither the window's own
