@@ -1,4 +1,4 @@
-// Makes the tables of kx/src/shipped_forms.h from the shipped frequency list
+// Makes the table of kx/src/shipped_forms.h from the shipped frequency list
 // (UTF-8, one form a line, most frequent first; '#' starts a comment line),
 // as a C++ source built into the checker. It runs on the build machine.
 //
@@ -6,6 +6,7 @@
 //
 // The list holds small Russian letters and hyphens only; anything else stops
 // the build with a message rather than be read some other way.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -45,9 +46,8 @@ int main(int argc, char** argv) {
   }
   const std::string list = buffer.str();
 
-  std::string text;
-  std::vector<std::uint32_t> begins;
-  std::vector<kx::shipped::Slot> slots(kx::shipped::kSlots);
+  kx::StringTable<kx::FoldedKeys, std::uint32_t> forms(std::count(list.begin(), list.end(), '\n') + 1);
+  std::uint32_t rank = 0;
   std::size_t lineNumber = 0;
   for (std::size_t pos = 0; pos < list.size();) {
     std::size_t end = list.find('\n', pos);
@@ -67,44 +67,38 @@ int main(int argc, char** argv) {
       }
       form.push_back(static_cast<char>(c));
     }
-    begins.push_back(static_cast<std::uint32_t>(text.size()));
-    text += form + '\n';
-    if (begins.size() * 2 > kx::shipped::kSlots) {
-      std::fprintf(stderr, "mkforms: more forms than the table of %zu slots holds\n", kx::shipped::kSlots);
-      return 1;
-    }
-  }
-  begins.push_back(static_cast<std::uint32_t>(text.size()));
-  for (std::uint32_t rank = 1; rank < begins.size(); ++rank) {
-    const std::string_view form = kx::shipped::FormOfRank(text.data(), begins.data(), rank);
-    const std::uint32_t hash = kx::shipped::Hash(form);
-    kx::shipped::Slot& s = slots[kx::shipped::FindSlot(slots.data(), text.data(), begins.data(), form, hash)];
-    if (s.hash == 0) s = {hash, rank};
+    ++rank;
+    const std::uint32_t before = forms.Size();
+    if (const std::uint32_t id = forms.Intern(form); id == before) forms.ValueOf(id) = kx::shipped::FrequencyOfRank(rank);
   }
 
   std::ofstream out(argv[2], std::ios::binary);
   out << "// Made by kx/lists/mkforms.cpp from " << argv[1] << ": do not edit.\n"
-      << "#include \"shipped_forms.h\"\n\nnamespace kx::data {\n\nconst char ShippedFormsText[] =\n\"";
-  std::size_t column = 0;
-  for (char ch : text) {
-    if (ch == '\n') {
-      out << "\\n";
-      if (++column >= 16) out << "\"\n\"", column = 0;
-    } else if (ch == '-') {
-      out << '-';
-    } else {
+      << "#include \"shipped_forms.h\"\n\nnamespace kx::data {\n\nconst char ShippedFormKeys[] =\n\"";
+  for (std::uint32_t id = 0; id < forms.Size(); ++id) {
+    for (char ch : forms.Key(id)) {
       char octal[8];
       std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(ch));
-      out << octal;
+      out << (ch == '-' ? "-" : octal);
     }
+    if (id % 16 == 15) out << "\"\n\"";
   }
-  out << "\";\n\nconst std::uint32_t ShippedFormCount = " << begins.size() - 1
-      << ";\n\nconst std::uint32_t ShippedFormBegins[] = {";
-  for (std::size_t k = 0; k < begins.size(); ++k) out << (k % 16 ? " " : "\n") << begins[k] << ',';
-  out << "\n};\n\nconst shipped::Slot ShippedFormSlots[] = {";
-  for (std::size_t k = 0; k < slots.size(); ++k) {
+  const auto numbers = [&out](const char* declaration, const std::vector<std::uint32_t>& values) {
+    out << "\n\n" << declaration << " = {";
+    for (std::size_t k = 0; k < values.size(); ++k) out << (k % 16 ? " " : "\n") << values[k] << ',';
+    out << "\n};";
+  };
+  out << "\";";
+  numbers("const std::uint32_t ShippedFormBegins[]", forms.Begins());
+  std::vector<std::uint32_t> frequencies(forms.Size());
+  for (std::uint32_t id = 0; id < forms.Size(); ++id) frequencies[id] = forms.ValueOf(id);
+  numbers("const std::uint32_t ShippedFormFrequencies[]", frequencies);
+  out << "\n\nconst std::size_t ShippedFormSlotCount = " << forms.Slots().size()
+      << ";\n\nconst StringSlot ShippedFormSlots[] = {";
+  for (std::size_t k = 0; k < forms.Slots().size(); ++k) {
+    const kx::StringSlot& slot = forms.Slots()[k];
     out << (k % 8 ? " " : "\n");
-    if (slots[k].hash) out << '{' << slots[k].hash << "u," << slots[k].rank << '}' << ',';
+    if (slot.entry) out << '{' << slot.hash << "u," << slot.entry << "},";
     else out << "{},";
   }
   out << "\n};\n\n}  // namespace kx::data\n";

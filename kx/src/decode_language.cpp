@@ -8,9 +8,10 @@ namespace kx {
 using namespace text::literals;
 
 std::uint32_t ShippedWordFrequency(std::string_view folded) {
-  const shipped::Slot& s = data::ShippedFormSlots[shipped::FindSlot(
-      data::ShippedFormSlots, data::ShippedFormsText, data::ShippedFormBegins, folded, shipped::Hash(folded))];
-  return s.hash ? shipped::FrequencyOfRank(s.rank) : 0;
+  const StringTableView<FoldedKeys> forms(data::ShippedFormKeys, data::ShippedFormBegins, data::ShippedFormSlots,
+                                          data::ShippedFormSlotCount);
+  const std::uint32_t id = forms.Find(folded);
+  return id == forms.NotFound ? 0 : data::ShippedFormFrequencies[id];
 }
 
 namespace {

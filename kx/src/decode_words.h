@@ -3,11 +3,10 @@
 // counted, in a table small enough to stay in the cache.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "Letters.h"
+#include "string_table.h"
 
 namespace kx {
 
@@ -27,32 +26,23 @@ void ForEachLetterRun(std::string_view text, Fn fn) {
   }
 }
 
-// FNV-1a over the folded bytes (lower case, ё as е), continuing from `hash`.
-inline std::uint32_t FoldedHash(std::string_view word, std::uint32_t hash = 2166136261u) {
-  for (char c : word) hash = (hash ^ text::FoldChar(static_cast<unsigned char>(c))) * 16777619u;
-  return hash;
-}
-
 class WantedCounts {
  public:
   // Names a word to be counted (case-folded; naming it twice is harmless).
-  void Want(std::string_view word) { Want(word, FoldedHash(word)); }
-  void Want(std::string_view word, std::uint32_t hash);
+  void Want(std::string_view word) { words_.Intern(word); }
   // One occurrence of a word, with its FoldedHash: counted if it was named.
-  void Saw(std::string_view word, std::uint32_t hash);
+  void Saw(std::string_view word, std::uint32_t hash) {
+    if (const std::uint32_t id = words_.Find(word, hash); id != Table::NotFound) ++words_.ValueOf(id);
+  }
   std::uint32_t Count(std::string_view word) const { return Count(word, FoldedHash(word)); }
-  std::uint32_t Count(std::string_view word, std::uint32_t hash) const;
+  std::uint32_t Count(std::string_view word, std::uint32_t hash) const {
+    const std::uint32_t id = words_.Find(word, hash);
+    return id == Table::NotFound ? 0 : words_.ValueOf(id);
+  }
 
  private:
-  struct Slot {
-    std::uint32_t hash = 0, begin = 0, length = 0, count = 0;  // hash 0: empty
-  };
-  std::size_t Find(std::string_view word, std::uint32_t hash) const;
-  void Grow();
-
-  std::string keys_;  // the named words, folded, one after another
-  std::vector<Slot> slots_ = std::vector<Slot>(256);
-  std::size_t used_ = 0;
+  using Table = StringTable<FoldedKeys, std::uint32_t>;
+  Table words_{128};
 };
 
 }  // namespace kx

@@ -120,17 +120,12 @@ Morphology Morphology::FromTable(std::string_view table) {
     m.groups_.push_back({m.rules_[begin].strip, classes, begin, end});
     begin = end;
   }
-  std::size_t size = 16;
-  while (size < m.groups_.size() * 2) size <<= 1;
-  m.endings_.assign(size, RuleRange{0, 0, 0});
+  m.endings_ = StringTable<PlainKeys, GroupRange>(m.groups_.size());
   for (std::uint32_t begin = 0; begin < m.groups_.size();) {
     const std::string_view add = m.rules_[m.groups_[begin].begin].add;
     std::uint32_t end = begin;
     while (end < m.groups_.size() && m.rules_[m.groups_[end].begin].add == add) ++end;
-    const std::uint32_t h = morph::Hash(add);
-    std::size_t s = h & (size - 1);
-    while (m.endings_[s].end != 0) s = (s + 1) & (size - 1);
-    m.endings_[s] = {h, begin, end};
+    m.endings_.ValueOf(m.endings_.Intern(add)) = {begin, end};
     m.longestEnding_ = std::max(m.longestEnding_, add.size());
     begin = end;
   }
@@ -168,6 +163,11 @@ void Morphology::PrefetchSlot(std::uint32_t hash) const {
   if (Loaded()) __builtin_prefetch(slots_ + std::size_t{hash & (slotCount_ - 1)} * 4);
 }
 
+// The dictionary's own open addressing, apart from StringTable on purpose: it
+// reads bytes that may be damaged, so each probe is bounded and each index
+// checked; a slot is 4 bytes, a tag of the hash beside the record index, to
+// keep the table built into the checker small; and a word is looked up in two
+// pieces, a stem and what a rule stripped, going on from the stem's hash.
 std::uint32_t Morphology::FindHashed(std::string_view stem, std::string_view strip, std::uint32_t hash) const {
   const std::size_t length = stem.size() + strip.size();
   if (!Loaded() || length == 0) return NotFound;
@@ -223,14 +223,9 @@ void Morphology::Add(std::uint32_t id, Lemma* out, std::size_t& n) const {
               (flags & morph::ClassBits) == 0 && !listed, Guess(id)};
 }
 
-const Morphology::RuleRange* Morphology::Ending(std::string_view add) const {
-  const std::uint32_t h = morph::Hash(add);
-  const std::size_t mask = endings_.size() - 1;
-  for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-    const RuleRange& r = endings_[s];
-    if (r.end == 0) return nullptr;
-    if (r.hash == h && rules_[groups_[r.begin].begin].add == add) return &r;
-  }
+const Morphology::GroupRange* Morphology::Ending(std::string_view add) const {
+  const std::uint32_t id = endings_.Find(add);
+  return id == endings_.NotFound ? nullptr : &endings_.ValueOf(id);
 }
 
 std::size_t Morphology::Analyse(std::string_view word, Lemma* out) const {
@@ -244,7 +239,7 @@ std::size_t Morphology::Analyse(std::string_view word, Lemma* out) const {
   if (const std::uint32_t id = FindJoined(word, prefix[word.size()], {}); id != NotFound) Add(id, out, n);
   std::string base;
   for (std::size_t k = 0; k <= longestEnding_ && k < word.size(); ++k) {
-    const RuleRange* range = Ending(word.substr(word.size() - k));
+    const GroupRange* range = Ending(word.substr(word.size() - k));
     if (!range) continue;
     const std::string_view stem = word.substr(0, word.size() - k);
     // The slots of the first groups' words fetched together, as each is

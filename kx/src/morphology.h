@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "string_table.h"
+
 namespace kx {
 
 enum class PartOfSpeech : std::uint8_t { Unknown, Noun, Adjective, Verb, Unchanging };
@@ -69,13 +71,13 @@ class Morphology {
   };
   // Rules adding one ending, in groups that strip the same letters.
   struct Group { std::string_view strip; std::uint32_t classes, begin, end; };
-  struct RuleRange { std::uint32_t hash, begin, end; };  // groups of one ending
+  struct GroupRange { std::uint32_t begin, end; };  // the groups of one ending
 
   std::uint32_t Flags(std::uint32_t id) const;
   std::uint32_t Family(std::uint32_t id, bool* listed) const;
   PartOfSpeech Guess(std::uint32_t id) const;
   void Add(std::uint32_t id, Lemma* out, std::size_t& n) const;
-  const RuleRange* Ending(std::string_view add) const;
+  const GroupRange* Ending(std::string_view add) const;
   // Find() for `stem` + `strip`, with the hash state of `stem` given.
   std::uint32_t FindJoined(std::string_view stem, std::uint32_t stemHash, std::string_view strip) const;
   // The same with the joined word's hash already taken (JoinedHash), so that
@@ -91,7 +93,7 @@ class Morphology {
   std::uint32_t recordCount_ = 0, slotCount_ = 0, familyCount_ = 0;
   std::vector<Rule> rules_;             // ordered by ending, then by what they strip
   std::vector<Group> groups_;
-  std::vector<RuleRange> endings_;      // open addressing over the endings
+  StringTable<PlainKeys, GroupRange> endings_;
   std::size_t longestEnding_ = 0;
   std::uint32_t verbClasses_ = 0, adjectiveClasses_ = 0;
   std::string problem_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "interner.h"
+#include "string_table.h"
 #include "stemmer.h"
 #include "Cp1251.h"
 #include "Letters.h"
@@ -13,6 +13,10 @@ namespace kx {
 using namespace text::literals;
 
 namespace {
+
+// Forms and stems, each to a dense id: a form's id is its place in
+// Vocabulary::forms. They come folded already.
+using Interner = StringTable<PlainKeys>;
 
 constexpr unsigned char kSoftHyphen = 0xAD;  // FoldWord leaves it out
 
@@ -96,7 +100,7 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   // Each word is folded as it comes ("Дом", "дом" and "ДОМ" are one form)
   // and looked up once; its count goes into a dense array, not into the
   // form's record, which the loop would otherwise fetch for every word.
-  Interner forms, stems;
+  Interner forms(512), stems(512);
   std::vector<std::uint32_t> counts;
   v.tokenForm.reserve(words.size());
   v.forms.reserve(words.size() / 6 + 16);  // a novel has about one new form in seven words
