@@ -160,6 +160,9 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
     : words_(words), v_(v), flags_(words.size(), 0), marksTill_(words.size() + 1, 0),
       exclaimsTill_(words.size() + 1, 0), lines_(LineShapes(text)) {
   const std::size_t n = words.size();
+  // Whether a form is a numeral, once for each form rather than for each word.
+  std::vector<std::uint8_t> numeral(v.forms.size());
+  for (std::size_t f = 0; f < v.forms.size(); ++f) numeral[f] = IsNumeral(v.forms[f].text);
   SpeechReader speech;
   std::size_t quoted = SIZE_MAX;  // the last word right after a quote
   std::size_t sentenceBegin = 0;
@@ -186,7 +189,7 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
     exclaimsTill_[k + 1] = exclaimsTill_[k] + (exclaim ? 1 : 0);
     speech.Read(gap);
     if (speech.InSpeech()) flags_[k] |= Speech;
-    if (std::any_of(gap.begin(), gap.end(), Digit) || (k > 0 && IsNumeral(v.forms[v.tokenForm[k - 1]].text)))
+    if (std::any_of(gap.begin(), gap.end(), Digit) || (k > 0 && numeral[v.tokenForm[k - 1]]))
       flags_[k] |= Counted;
     if (k == 0 || mark) flags_[k] |= Opens;
     if (comma) flags_[k] |= CommaBefore;
