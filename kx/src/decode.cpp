@@ -36,14 +36,14 @@ InputEncoding GuessSingleByte(std::string_view bytes) {
 }  // namespace
 
 std::string DecodeInput(std::string_view bytes, InputEncoding encoding, InputEncoding* detected,
-                        WordFrequencyFn language) {
+                        WordFrequencyFn language, WordKnownFn dictionary) {
   if (encoding == InputEncoding::Auto)
     encoding = LooksLikeUtf8(bytes) ? InputEncoding::Utf8 : GuessSingleByte(bytes);
   if (detected) *detected = encoding;
   switch (encoding) {
     case InputEncoding::Utf8: return DecodeUtf8(bytes);
     case InputEncoding::Cp1251: return std::string(bytes);
-    default: return DecodeCp866(bytes, language);
+    default: return DecodeCp866(bytes, language, dictionary);
   }
 }
 

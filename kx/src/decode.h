@@ -25,9 +25,21 @@ enum class InputEncoding { Auto, Cp866, Cp1251, Utf8 };
 // The repair then also settles the doubtful words that a short text is too
 // short to tell about. By default the checker's own frequency list answers;
 // nullptr leaves the repair to the text alone.
+//
+// `dictionary` tells whether a word form (folded the same way) is a word of
+// the language at all, however rare; with `namesToo` false, a word that is
+// not only a name ("егоров" is only a name, "вера" both). Where a doubtful
+// byte makes a word in one reading and none in the other ("вамалине" or
+// "в\xA0малине"), the dictionary decides; and a text whose only traces are
+// no-break spaces glued to words ("Инструментыа> Редактор") is known by it
+// for the shell's. By default the checker's dictionary answers; nullptr goes
+// without.
 using WordFrequencyFn = std::uint32_t (*)(std::string_view folded);
+using WordKnownFn = bool (*)(std::string_view folded, bool namesToo);
 std::uint32_t ShippedWordFrequency(std::string_view folded);
+bool ShippedDictionaryKnows(std::string_view folded, bool namesToo = true);
 std::string DecodeInput(std::string_view bytes, InputEncoding encoding, InputEncoding* detected = nullptr,
-                        WordFrequencyFn language = ShippedWordFrequency);
+                        WordFrequencyFn language = ShippedWordFrequency,
+                        WordKnownFn dictionary = ShippedDictionaryKnows);
 
 }  // namespace kx

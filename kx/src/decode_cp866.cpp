@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "decode_shell.h"
 #include "Letters.h"
@@ -23,6 +24,39 @@ constexpr std::uint8_t NeverFromShell(unsigned char b) {
   return ((b >= 0xC0) & (b <= 0xDF)) | ((b >= 0xF2) & (b != 0xFA) & (b != 0xFC));
 }
 
+// A no-break space read as а between the end of a word and a menu's > or a
+// number, where only the word without it is one of the language, and not
+// only a name ("Егорова" is the dictionary's name Егоров declined):
+// "Инструментыа> Редактор", "Главыа7". Not after a word in capitals
+// ("ГОСТа"). Two different words, so that one form the dictionary lacks,
+// however often it stands, does not take a genuine text for the shell's;
+// and only before > or a digit, where a genuine text has hardly a word's
+// last letter, while it has forms the dictionary lacks everywhere
+// ("Максимова", "бесова").
+bool WordsEndInNbsp(std::string_view bytes, bool (*dictionary)(std::string_view folded, bool namesToo)) {
+  std::string whole, first;
+  for (std::size_t i = bytes.find(static_cast<char>(kNbspByte)); i != std::string_view::npos;
+       i = bytes.find(static_cast<char>(kNbspByte), i + 1)) {
+    const unsigned char next = i + 1 < bytes.size() ? kDos[static_cast<unsigned char>(bytes[i + 1])] : ' ';
+    if (next != '>' && !text::IsDigit(next)) continue;
+    std::size_t b = i;
+    bool capitals = true;
+    while (b > 0 && text::IsLetter(kDos[static_cast<unsigned char>(bytes[b - 1])])) {
+      capitals = capitals && text::IsUpper(kDos[static_cast<unsigned char>(bytes[b - 1])]);
+      --b;
+    }
+    if (i - b < 3 || capitals) continue;
+    whole.clear();
+    for (std::size_t k = b; k <= i; ++k) whole.push_back(static_cast<char>(text::FoldChar(kDos[static_cast<unsigned char>(bytes[k])])));
+    if (whole == first || dictionary(whole, true) ||
+        !dictionary(std::string_view(whole).substr(0, whole.size() - 1), false))
+      continue;
+    if (!first.empty()) return true;
+    first = whole;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string DecodeCp866Plain(std::string_view bytes) {
@@ -31,7 +65,7 @@ std::string DecodeCp866Plain(std::string_view bytes) {
   return out;
 }
 
-bool ShowsShellConversion(std::string_view bytes) {
+bool ShowsShellConversion(std::string_view bytes, bool (*dictionary)(std::string_view folded, bool namesToo)) {
   std::uint8_t never = 0;
   for (char c : bytes) never |= NeverFromShell(static_cast<unsigned char>(c));
   if (never) return false;
@@ -57,17 +91,22 @@ bool ShowsShellConversion(std::string_view bytes) {
     const unsigned char prev = i > 0 ? dos(i - 1) : ' ', next = dos(i + 1);
     if (text::IsLower(prev)) return true;
     if (!dashLike) continue;
-    if (prev == ',' || prev == '!' || prev == '?' || prev == ';' || prev == ':' || prev == ')') return true;
+    // (",,Что" is a DOS writer's low quote: two commas, then a word.)
+    if ((prev == ',' && (i < 2 || bytes[i - 2] != ',')) || prev == '!' || prev == '?' || prev == ';' || prev == ':' ||
+        prev == ')')
+      return true;
     if (text::IsSpace(prev) && (next == ' ' || next == '\r' || next == '\n')) return true;
     const std::size_t word = i + (next == 0xE0 ? 2 : 1);  // past a no-break space read as а
     if (!text::IsLetter(prev) && text::IsUpper(dos(word)) && text::IsLower(dos(word + 1))) return true;
   }
-  return false;
+  // No other trace: no-break spaces at the end of words.
+  return dictionary && WordsEndInNbsp(bytes, dictionary);
 }
 
-std::string DecodeCp866(std::string_view bytes, std::uint32_t (*language)(std::string_view folded)) {
-  if (!ShowsShellConversion(bytes)) return DecodeCp866Plain(bytes);
-  return shell::Repair(bytes, language).Run();
+std::string DecodeCp866(std::string_view bytes, std::uint32_t (*language)(std::string_view folded),
+                        bool (*dictionary)(std::string_view folded, bool namesToo)) {
+  if (!ShowsShellConversion(bytes, dictionary)) return DecodeCp866Plain(bytes);
+  return shell::Repair(bytes, language, dictionary).Run();
 }
 
 }  // namespace kx

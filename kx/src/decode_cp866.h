@@ -17,11 +17,13 @@ namespace kx {
 std::string DecodeCp866Plain(std::string_view bytes);
 
 // True when the bytes can have come from the shell's conversion and show its
-// traces (a », a dash or ellipsis glued to a word, a lone dash).
-bool ShowsShellConversion(std::string_view bytes);
+// traces (a », a dash or ellipsis glued to a word, a lone dash; with a
+// dictionary, also no-break spaces glued to the end of words).
+bool ShowsShellConversion(std::string_view bytes, bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr);
 
 // Plain CP866, repaired when the text shows the shell's conversion;
-// `language` as for DecodeInput, here optional.
-std::string DecodeCp866(std::string_view bytes, std::uint32_t (*language)(std::string_view folded) = nullptr);
+// `language` and `dictionary` as for DecodeInput, here optional.
+std::string DecodeCp866(std::string_view bytes, std::uint32_t (*language)(std::string_view folded) = nullptr,
+                        bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr);
 
 }  // namespace kx

@@ -45,6 +45,7 @@ constexpr std::array<Alt, 256> MakeAlts() {
 
 inline constexpr std::array<Alt, 256> kAlts = MakeAlts();
 inline constexpr unsigned char kNbspByte = 0xA0, kGuillemetByte = 0xAB, kRightGuillemet = 0xBB, kBulletByte = 0x95;
+inline constexpr unsigned char kCopyright = 0xA9;  // ©, which reads as й
 inline constexpr unsigned char kLowQuote = 0x84, kLeftQuote = 0x93, kRightQuote = 0x94;  // „ “ ”
 
 // A decision on one doubtful byte: its letter, or punctuation of a kind.
@@ -55,9 +56,11 @@ enum class Cls : std::uint8_t { Edge, Space, Low, Up, Digit, Open, Close, Dash, 
 
 class Repair {
  public:
-  // `language`, optional: how common a folded word form is (0: not a word).
-  Repair(std::string_view raw, std::uint32_t (*language)(std::string_view folded))
-      : raw_(raw), language_(language), dec_(raw.size(), kAsLetter) {}
+  // `language`, optional: how common a folded word form is (0: not in its
+  // list); `dictionary`, optional: whether it is a word of the language.
+  Repair(std::string_view raw, std::uint32_t (*language)(std::string_view folded),
+         bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr)
+      : raw_(raw), language_(language), dictionary_(dictionary), dec_(raw.size(), kAsLetter) {}
   std::string Run();
 
  private:
@@ -83,6 +86,7 @@ class Repair {
   bool WordFrom(std::size_t i, std::size_t end) const;
   std::string LettersFrom(std::size_t i, std::size_t end) const;
   bool QuoteBeforeWord(std::size_t i) const;
+  bool EndsAWord(std::size_t i) const;
 
   // By the words of the text (decode_shell_words.cpp): each doubtful word
   // asks a question, the text is read once for the counts the answers need.
@@ -92,7 +96,10 @@ class Repair {
     std::size_t b, e;  // the doubtful word
   };
   void DecideByWords();
+  void FindGluedWords();
+  void SplitGluedWords();
   void FindDoubtful();
+  void FindSigns();
   bool LetterAt(std::size_t i) const;
   bool Continues(std::size_t i) const;
   std::size_t RunBegin(std::size_t i) const;
@@ -106,6 +113,7 @@ class Repair {
   void Answer(const Asked& q);
   bool SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const;
   bool ChooseOpener(const std::vector<std::size_t>& pending, bool strictOnly);
+  bool GluedGuillemet(std::size_t from, std::size_t to);
   void PairQuotes(bool choose);
 
   std::string_view Span(std::size_t b, std::size_t e) const { return std::string_view(text_).substr(b, e - b); }
@@ -127,23 +135,35 @@ class Repair {
   };
 
   static constexpr std::size_t kFormsPrefix = 6;
+  std::string Folded(std::size_t b, std::size_t e) const;
   std::uint32_t InLanguage(std::size_t b, std::size_t e) const;
   bool CommonInLanguage(std::size_t b, std::size_t e) const;
+  // The dictionary's verdict on two readings of a doubtful place, the whole
+  // and its rest: 1 only the whole is a word, -1 only the rest, 0 both,
+  // neither, or no dictionary.
+  int WholeOrRest(std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) const;
+  bool InDictionary(std::size_t b, std::size_t e) const;
 
   std::string_view raw_;
   std::uint32_t (*language_)(std::string_view folded);
+  bool (*dictionary_)(std::string_view folded, bool namesToo);
   std::vector<Decision> dec_;
   std::vector<std::uint32_t> doubtful_;    // bytes with a punctuation reading, » and line ends
   std::vector<std::uint32_t> quoteMarks_;  // of those: the decided quotation marks, » and line ends
   std::vector<bool> wantedStarts_ = std::vector<bool>(1 << 20);  // length and first two letters of asked words
   std::string text_;                   // the text as decided so far
   std::vector<Asked> questions_;
+  struct Glued {
+    std::size_t b, at, e;  // a run the language lacks, parted by the а at `at` into two of its words
+  };
+  std::vector<Glued> glued_;
   WantedCounts words_;  // words of the text
   WantedCounts forms_;  // beginnings of its longer words: the forms of one word share one
   WantedCounts pairs_;  // a one-letter word and the next, joined: "внем"
   std::vector<Candidate> openers_;
   int spaces_ = 0, ellipses_ = 0, rightGuillemets_ = 0;
   int dashesAfterNbsp_ = 0, dashesAfterSpace_ = 0;  // dashes before a space, after "а" and after a space
+  int spacesAfterWords_ = 0;  // no-break spaces after a word, before a number, a Latin word or a menu's >
   bool spaceAfterOneLetter_ = false;  // seen as "аа...": the text puts no-break spaces after one-letter words
 };
 

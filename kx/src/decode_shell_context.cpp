@@ -2,6 +2,7 @@
 
 #include "Letters.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kx::shell {
@@ -122,15 +123,21 @@ void Repair::DecideCapital(std::size_t i) {
 // л: a letter, or « at the start of a word that begins with a capital, a
 // digit, a mark ("«/etc»", "«?»", "«]", "«.deb»"), or with л itself (no
 // Russian word begins with "лл"). Not before a comma, nor a full stop
-// before a space: "л. 5" is a leaf.
+// before a space: "л. 5" is a leaf; but marks that » closes right away are
+// quoted ("«.»", "«...»").
 void Repair::DecideGuillemet(std::size_t i) {
   const Cls l = ClassAt(i - 1);
   if (l == Cls::Low || l == Cls::Up || l == Cls::Digit) return;
   const Cls r = ClassAt(i + 1);
   const unsigned char next = Raw(i + 1);
+  const auto quotedMarks = [&] {
+    std::size_t k = i + 1;
+    while (k < i + 5 && (next == ',' || next == '.') && Raw(k) == next) ++k;
+    return Raw(k) == kRightGuillemet;
+  };
   if (r == Cls::Up || r == Cls::Digit || r == Cls::Open || r == Cls::Space || r == Cls::Edge || r == Cls::Dash ||
       ((r == Cls::Close || r == Cls::Other) && next != ',' && (next != '.' || text::IsLetter(kShell[Raw(i + 2)]))) ||
-      (next == kGuillemetByte && ClassAt(i + 2) == Cls::Low))
+      (next == kGuillemetByte && ClassAt(i + 2) == Cls::Low) || quotedMarks())
     Set(i, kAsOpening);
 }
 
@@ -198,12 +205,24 @@ int Repair::WordWithout(std::size_t i, std::size_t end) const {
   return whole == rest ? 0 : whole ? 1 : -1;
 }
 
+// The а at i ends a word of the language that the letters before it alone
+// do not make: "<Папка>", "АрхитектураDebian", but not "Инструментыа>".
+bool Repair::EndsAWord(std::size_t i) const {
+  if (!dictionary_) return false;
+  std::size_t b = i;
+  while (b > 0 && text::IsLetter(kShell[Raw(b - 1)])) --b;
+  std::string word;
+  for (std::size_t k = b; k <= i; ++k) word.push_back(static_cast<char>(text::FoldChar(kShell[Raw(k)])));
+  return word.size() >= 3 && dictionary_(word, true) && !dictionary_(std::string_view(word).substr(0, word.size() - 1), true);
+}
+
 // а: a letter, or the no-break space right after punctuation (",\xA0–",
 // "т.\xA0д."), between a number and a word ("5\xA0руб."), between a word
 // and a number ("Раздел\xA07.13"), after a Latin word before a space or a
 // dash ("Commander\xA0— продукт": no Russian а ends a Latin word), before one
 // ("автор\xA0Radek", "C0\xA0C1"), before a hyphen used as a dash ("слово\xA0- да"),
-// after a dash of a list ("-\xA0пункт") and before a menu's ">".
+// after a dash of a list ("-\xA0пункт") and before a menu's "> "; but not
+// at the end of a word that is one only with it ("<Папка>", "АрхитектураDebian").
 void Repair::DecideNbsp(std::size_t i) {
   const Cls l = ClassAt(i - 1), r = ClassAt(i + 1);
   const unsigned char prev = i > 0 ? Raw(i - 1) : 0, next = Raw(i + 1);
@@ -211,9 +230,11 @@ void Repair::DecideNbsp(std::size_t i) {
   const bool letterBefore = l == Cls::Low || l == Cls::Up;
   const bool hyphenDash = next == '-' && (Raw(i + 2) == ' ' || Raw(i + 2) == '\r' || Raw(i + 2) == '\n');
   const bool lineHyphen = prev == '-' && (i < 2 || Raw(i - 2) == ' ' || Raw(i - 2) == '\n' || Raw(i - 2) == '\r');
+  const bool menuStep = next == '>' && (Raw(i + 2) == ' ' || Raw(i + 2) == '\r' || Raw(i + 2) == '\n' || i + 2 >= raw_.size());
   if (l == Cls::Close || l == Cls::Dash || (l == Cls::Digit && r == Cls::Low) || (letterBefore && r == Cls::Digit) ||
-      (LatinLetter(prev) && wordEnd) || (!LatinLetter(prev) && l != Cls::Space && LatinLetter(next)) ||
-      hyphenDash || lineHyphen || (letterBefore && next == '>') ||
+      (LatinLetter(prev) && wordEnd) ||
+      (!LatinLetter(prev) && l != Cls::Space && LatinLetter(next) && !(letterBefore && EndsAWord(i))) ||
+      hyphenDash || lineHyphen || (letterBefore && menuStep && !EndsAWord(i)) ||
       (!letterBefore && l != Cls::Space && l != Cls::Edge && kAlts[next] == Alt::Dash))  // "«?»\xA0– любой"
     Set(i, kAsSpace);
 }
@@ -263,13 +284,40 @@ void Repair::FindDoubtful() {
   doubtful_.resize(count);
 }
 
+// ©: a й that stands alone, as no Russian word does ("(© 2004)", "Spears
+// © 2004"); not "5-й". Rare enough to be looked for apart from the doubtful
+// bytes, whose list it then joins, decided.
+void Repair::FindSigns() {
+  std::vector<std::uint32_t> signs;
+  for (std::size_t i = raw_.find(static_cast<char>(kCopyright)); i != std::string_view::npos;
+       i = raw_.find(static_cast<char>(kCopyright), i + 1)) {
+    const unsigned char before = i > 0 ? kShell[Raw(i - 1)] : ' ';
+    if (!text::IsLetter(before) && before != '-' && !text::IsLetter(kShell[Raw(i + 1)])) {
+      dec_[i] = kAsClosing;
+      signs.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  if (signs.empty()) return;
+  const std::size_t middle = doubtful_.size();
+  doubtful_.insert(doubtful_.end(), signs.begin(), signs.end());
+  std::inplace_merge(doubtful_.begin(), doubtful_.begin() + static_cast<std::ptrdiff_t>(middle), doubtful_.end());
+}
+
 std::string Repair::Run() {
   FindDoubtful();
+  FindSigns();
   DecideByContext();
   for (std::size_t i : doubtful_) {
     const unsigned char b = Raw(i);
     if (b == kRightGuillemet) ++rightGuillemets_;
-    if (dec_[i] == kAsSpace) ++spaces_;
+    if (dec_[i] == kAsSpace) {
+      ++spaces_;
+      // A document's way: "Раздел\xA07", "автор\xA0Radek", "Инструменты\xA0> Редактор".
+      const unsigned char next = kShell[Raw(i + 1)];
+      if (b == kNbspByte && i >= 2 && text::IsLetter(kShell[Raw(i - 1)]) && text::IsLetter(kShell[Raw(i - 2)]) &&
+          (text::IsDigit(next) || LatinLetter(next) || next == '>'))
+        ++spacesAfterWords_;
+    }
     else if (dec_[i] && kAlts[b] == Alt::Ellipsis) ++ellipses_;
     // How the text sets a dash between words: "слово\xA0– слово" or "слово – слово".
     if (dec_[i] == kAsDash && i > 0 && (Raw(i + 1) == ' ' || Raw(i + 1) == '\r' || Raw(i + 1) == '\n')) {

@@ -46,21 +46,30 @@ std::uint32_t Repair::Count(std::size_t b, std::size_t e) const { return words_.
 std::uint32_t Repair::FormsCount(std::size_t b, std::size_t e) const {
   return e - b > kFormsPrefix ? forms_.Count(Span(b, b + kFormsPrefix)) : 0;
 }
-// The text uses the word, or another form of it, elsewhere.
+// The text uses the word, or another form of it, elsewhere, or the language
+// has it (a word of three letters or more: the dictionary's shorter ones are
+// too easily made by cutting a word).
 bool Repair::Known(std::size_t b, std::size_t e, bool forms) const {
-  return Count(b, e) >= 1 || (forms && FormsCount(b, e) >= 1) || CommonInLanguage(b, e);
+  return Count(b, e) >= 1 || (forms && FormsCount(b, e) >= 1) || CommonInLanguage(b, e) ||
+         (e - b >= 3 && InDictionary(b, e));
 }
-// The text has the word, or a form of it, more than once.
+// The text has the word, or a form of it, more than once, or the language has it.
 bool Repair::KnownWhole(std::size_t b, std::size_t e, bool forms) const {
-  return Count(b, e) >= 2 || (forms && FormsCount(b, e) >= 2) || InLanguage(b, e) > 0;
+  return Count(b, e) >= 2 || (forms && FormsCount(b, e) >= 2) || InLanguage(b, e) > 0 || InDictionary(b, e);
 }
-// How common the word is in the language, when a word list is given.
-std::uint32_t Repair::InLanguage(std::size_t b, std::size_t e) const {
-  if (!language_) return 0;
+std::string Repair::Folded(std::size_t b, std::size_t e) const {
   std::string folded;
   folded.reserve(e - b);
   for (std::size_t i = b; i < e; ++i) folded.push_back(static_cast<char>(FoldedAt(text_, i)));
-  return language_(folded);
+  return folded;
+}
+// How common the word is in the language, when a word list is given.
+std::uint32_t Repair::InLanguage(std::size_t b, std::size_t e) const { return language_ ? language_(Folded(b, e)) : 0; }
+bool Repair::InDictionary(std::size_t b, std::size_t e) const { return dictionary_ && dictionary_(Folded(b, e), true); }
+int Repair::WholeOrRest(std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) const {
+  if (!dictionary_) return 0;
+  const bool whole = InDictionary(b, e), rest = InDictionary(restBegin, restEnd);
+  return whole == rest ? 0 : whole ? 1 : -1;
 }
 // Enough to take a piece of a glued word for a word: a common one, or a long
 // one (short rare ones, "бак", "лом", are too easily made by cutting a word).
@@ -75,8 +84,10 @@ bool Repair::CommonInLanguage(std::size_t b, std::size_t e) const {
 // beginning with it: only the words themselves count then.
 bool Repair::Splits(std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd, bool byRatio) const {
   const bool forms = restBegin != b;
+  const bool wholeKnown = KnownWhole(b, e, forms);  // first: the rest is then seldom asked of the language
+  if (wholeKnown && !byRatio) return false;
   if (!Known(restBegin, restEnd, forms)) return false;
-  return !KnownWhole(b, e, forms) || (byRatio && std::uint64_t{Count(b, e)} * 16 < Count(restBegin, restEnd));
+  return !wholeKnown || std::uint64_t{Count(b, e)} * 16 < Count(restBegin, restEnd);
 }
 
 void Repair::Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) {
@@ -193,6 +204,9 @@ bool Repair::SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const {
   const unsigned char folded = FoldedAt(text_, b);
   const std::size_t len = e - b;
   if (LowAt(text_, b) && (folded == 0xE8 || folded == 0xFF)) return Known(b + 2, e);  // "я\xA0знаю"
+  // Where only the rest is a word, it is the one: "в\xA0малине" (the whole
+  // is asked first, and is mostly a word: "капала" is left to the counts).
+  if (dictionary_ && !InDictionary(b, e) && InDictionary(b + 2, e)) return true;
   if (!CommonInLanguage(b + 2, e) && Count(b + 2, e) + FormsCount(b + 2, e) < 2) return false;
   if (!KnownWhole(b, e)) return true;
   std::string apart(1, text_[b]);
@@ -225,6 +239,57 @@ void Repair::Answer(const Asked& q) {
       }
       break;
   }
+}
+
+// Two words that a no-break space joins ("Размер\xA0изображения", a menu's
+// item or a name, which begin with a capital; after a short word the space
+// is the one-letter words' question), read as one run "Размераизображения":
+// in a text that sets no-break spaces after words as documents do (before
+// numbers, Latin names, a menu's >), a capitalised run the language lacks,
+// with exactly one а inside that parts it
+// into two words of the dictionary of four letters or more each, one of them
+// a common one, which the text also uses apart (the dictionary's short rare words, "напр", "вник",
+// "бат", are too easily made by cutting a word: "Направник", "баталион").
+// The language is asked only of runs long enough, and the whole first: most
+// runs are words.
+void Repair::FindGluedWords() {
+  if (!dictionary_ || spacesAfterWords_ < 2) return;
+  constexpr std::size_t kPiece = 4;
+  std::size_t runEnd = 0;  // the run last looked at ends here
+  for (std::size_t i : doubtful_) {
+    if (i < runEnd || Raw(i) != kNbspByte || dec_[i] || !LetterAt(i - 1) || !LetterAt(i + 1)) continue;
+    const std::size_t b = RunBegin(i), e = RunEnd(i);
+    runEnd = e;
+    if (e - b < 2 * kPiece + 1 || !text::IsUpper(static_cast<unsigned char>(text_[b])) || InLanguage(b, e) > 0) continue;
+    bool wholeAsked = false;
+    std::size_t split = 0;
+    int splits = 0;
+    for (std::size_t k = b + kPiece; k + kPiece < e && splits < 2; ++k) {
+      if (Raw(k) != kNbspByte || text_[k - 1] == '-' || text_[k + 1] == '-') continue;
+      // One of the two a common word (the frequency list is the cheaper
+      // question): most places in most runs are passed over on it.
+      if (InLanguage(b, k) == 0 && InLanguage(k + 1, e) == 0) continue;
+      if (!wholeAsked) {
+        wholeAsked = true;
+        if (InDictionary(b, e)) break;  // a word after all
+      }
+      if (InDictionary(b, k) && InDictionary(k + 1, e)) {
+        split = k;
+        ++splits;
+      }
+    }
+    if (splits != 1) continue;
+    glued_.push_back({b, split, e});
+    for (const auto& [from, to] : {std::pair{b, split}, std::pair{split + 1, e}}) {
+      words_.Want(Span(from, to));
+      wantedStarts_[StartKey(from, to)] = true;
+    }
+  }
+}
+
+void Repair::SplitGluedWords() {
+  for (const Glued& g : glued_)
+    if (Count(g.b, g.at) >= 1 && Count(g.at + 1, g.e) >= 1) Set(g.at, kAsSpace);
 }
 
 bool Repair::LetterAt(std::size_t i) const { return i < text_.size() && text::IsLetter(static_cast<unsigned char>(text_[i])); }
@@ -267,6 +332,25 @@ void Repair::DecideByWords() {
   }
   // Only the openers that a closing mark consults need counts.
   PairQuotes(false);
+  // Of those, where only the word without its first letter is one of the
+  // language ("лжупела", "Дуспей"), the letter is the opening mark: the
+  // pairing then takes it as open, and a closing mark that follows nested
+  // quotes ("„успей ... „прежним“ ... войти!“") finds it open. A rest of
+  // three letters or more. The pairing's first pass is then run anew.
+  if (dictionary_) {
+    const std::size_t before = openers_.size();
+    std::erase_if(openers_, [&](const Candidate& c) {
+      if (!c.consulted || c.end - c.at < 4 || InDictionary(c.at, c.end) || !InDictionary(c.at + 1, c.end))
+        return false;
+      Set(c.at, kAsOpening);
+      return true;
+    });
+    if (openers_.size() != before) {
+      for (Candidate& c : openers_) c.consulted = false;
+      quoteMarks_.clear();
+      PairQuotes(false);
+    }
+  }
   for (const Candidate& c : openers_) {
     if (!c.consulted) continue;
     for (std::size_t from : {c.at, c.at + 1}) {
@@ -275,13 +359,23 @@ void Repair::DecideByWords() {
       wantedStarts_[StartKey(from, c.end)] = true;
     }
   }
+  FindGluedWords();
   CountWords();
   for (const Asked& q : questions_) Answer(q);
+  SplitGluedWords();
   for (Candidate& c : openers_) {
     if (!c.consulted) continue;
     // The language's counts add to the text's: "лишь" stays, "лне" is «не.
     c.whole = Count(c.at, c.end) + InLanguage(c.at, c.end);
     c.rest = Count(c.at + 1, c.end) + FormsCount(c.at + 1, c.end) + InLanguage(c.at + 1, c.end);
+    // Where only one reading is a word of the language, it is the one:
+    // "лжупела" is «жупела, "лишь" stays.
+    if (const int verdict = WholeOrRest(c.at, c.end, c.at + 1, c.end); verdict < 0) {
+      c.whole = 0;
+      c.rest = std::max<std::uint32_t>(c.rest, 1);
+    } else if (verdict > 0) {
+      c.rest = 0;
+    }
   }
   PairQuotes(true);
 }
@@ -308,6 +402,23 @@ bool Repair::ChooseOpener(const std::vector<std::size_t>& pending, bool strictOn
   return true;
 }
 
+// A » that nothing opens may close a « glued to the word before it, which
+// is no candidate: "называемыхлтерминами»", "выражениюл apt?...»". Between
+// `from` and `to`, the nearest л after a word of the language, where the
+// letters with it make none, and the word after it is one (or a space
+// follows): the dictionary alone tells.
+bool Repair::GluedGuillemet(std::size_t from, std::size_t to) {
+  for (std::size_t k = to; k-- > from + 1;) {
+    if (Raw(k) != kGuillemetByte || dec_[k] || !LetterAt(k - 1)) continue;
+    const std::size_t b = RunBegin(k), e = RunEnd(k);
+    if (k - b < 3 || InDictionary(b, e) || !InDictionary(b, k)) continue;
+    if (e > k + 1 ? !InDictionary(k + 1, e) : Raw(k + 1) != ' ') continue;
+    Set(k, kAsOpening);
+    return true;
+  }
+  return false;
+}
+
 // An opening « „ “ before a small letter shows only in its closing mark:
 // each » (“ after „, ” after “) takes a candidate since the previous mark of
 // its kind, unless a certain opening mark of its line answers it (quotes
@@ -319,14 +430,19 @@ void Repair::PairQuotes(bool choose) {
     std::vector<std::size_t> pending;  // indexes into openers_
   };
   Channel channels[3];  // « », „ “, “ ”
+  // Whether the mark closed something: a candidate, or an opening mark.
   const auto close = [this, choose](Channel& c) {
+    bool closed = c.depth > 0;
     if (!choose) {
       for (std::size_t k : c.pending) openers_[k].consulted = true;
       if (c.depth > 0) --c.depth;
-    } else if (!ChooseOpener(c.pending, c.depth > 0) && c.depth > 0) {
+    } else if (ChooseOpener(c.pending, c.depth > 0)) {
+      closed = true;
+    } else if (c.depth > 0) {
       --c.depth;
     }
     c.pending.clear();
+    return closed;
   };
   const auto open = [](Channel& c) {
     ++c.depth;
@@ -341,7 +457,7 @@ void Repair::PairQuotes(bool choose) {
     }
     quoteMarks_.push_back(static_cast<std::uint32_t>(raw_.size()));  // the end: the last candidates are read in
   }
-  std::size_t next = 0;
+  std::size_t next = 0, last = 0;  // the previous mark or line end
   for (std::size_t i : quoteMarks_) {
     for (; next < openers_.size() && openers_[next].at <= i; ++next)
       channels[openers_[next].channel].pending.push_back(next);
@@ -351,7 +467,7 @@ void Repair::PairQuotes(bool choose) {
     if (b == '\n' || b == '\r') {
       for (Channel& c : channels) c = Channel{};
     } else if (b == kRightGuillemet) {
-      close(channels[0]);
+      if (!close(channels[0]) && choose && dictionary_) GluedGuillemet(last, i);
     } else if (b == kGuillemetByte && d == kAsOpening) {
       open(channels[0]);
     } else if (b == kLowQuote && d == kAsOpening) {
@@ -362,6 +478,7 @@ void Repair::PairQuotes(bool choose) {
     } else if (b == kRightQuote && d == kAsClosing) {
       close(channels[2]);
     }
+    last = i;
   }
 }
 

@@ -12,7 +12,7 @@ using namespace text::literals;
 
 namespace {
 
-enum Flag : std::uint8_t {
+enum Flag : std::uint16_t {
   Speech = 1,     // inside direct speech
   Opens = 2,      // opens its clause: a mark stands right before it
   Closes = 4,     // a mark follows it
@@ -21,6 +21,8 @@ enum Flag : std::uint8_t {
   CommaBefore = 32,
   CommaAfter = 64,
   Cited = 128,    // quotes right before and right after it
+  Label = 256,    // part of a label of the program described: a menu, an option, a command
+  Titled = 512,   // a name follows it right away: «брат Дмитрий», «отец Паисий»
 };
 
 enum LineShape : std::uint8_t { ShortLine = 1, Unended = 2 };
@@ -138,6 +140,20 @@ bool Degree(std::string_view form) {
   return form.size() > 5 && form.substr(form.size() - 2) == Comparative;
 }
 
+bool SpacedDash(std::string_view gap) {
+  for (std::size_t p = 1; p + 1 < gap.size(); ++p)
+    if (Dash(static_cast<unsigned char>(gap[p])) && gap[p - 1] == ' ' && gap[p + 1] == ' ') return true;
+  return false;
+}
+
+bool HasAny(std::string_view gap, std::string_view marks) { return gap.find_first_of(marks) != std::string_view::npos; }
+
+// The longest label, in words: «Распаковать каждый архив в отдельный каталог».
+constexpr std::size_t LabelWords = 8;
+// Words after a capitalised word inside a sentence that go with it in a label
+// («подменю Вставить управляющий символ», «главе Перемещение выделений»).
+constexpr std::size_t LabelTail = 2;
+
 }  // namespace
 
 RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& words, const Vocabulary& v)
@@ -179,6 +195,86 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
     if (comma) flags_[k] |= CommaBefore;
     if (QuoteAtEnd(gap)) quoted = k;
   }
+  MarkLabels(text);
+}
+
+// Labels of the program a manual describes, and names and titles in a story.
+// - A word the dictionary knows only in lower case, written with a capital
+//   inside a sentence and not first on its line (verse), is the name of a
+//   menu, a command, a setting or a section («подменю Вставить», «в разделе
+//   настроек Вкладки каталогов»), and so are up to two words after it that are
+//   no verbs, with only spaces between; but not after a colon, where direct
+//   speech may open. In a story such a word is a name or a title («Феня»,
+//   «Жучка», «Бог»), which repeats by design as well.
+// - A title in quotes inside a sentence, from its capital to the closing quote.
+// - A line that opens with a short capitalised phrase without a verb and a
+//   spaced dash before any other mark, and goes on in a small letter, names an
+//   option and describes it: «Новая вкладка (команда cm_NewTab) - добавляет
+//   новую вкладку»; a phrase up to «(команда» is a label, verbs and all.
+// - A content word other than a verb right before a name is a title: «брат
+//   Дмитрий», «отец Паисий».
+void RepeatContext::MarkLabels(std::string_view text) {
+  const std::size_t n = words_.size();
+  const auto gapBefore = [&](std::size_t k) {
+    const std::size_t from = k == 0 ? 0 : words_[k - 1].begin + words_[k - 1].length;
+    return text.substr(from, words_[k].begin - from);
+  };
+  const auto firstOnLine = [&](std::size_t k) { return k == 0 || words_[k - 1].line != words_[k].line; };
+  const auto form = [&](std::size_t k) -> const Form& { return v_.forms[v_.tokenForm[k]]; };
+  const auto nameAt = [&](std::size_t k) {
+    return words_[k].capitalised && !words_[k].sentenceStart && words_[k].cyrillic && !form(k).commonWord && !firstOnLine(k);
+  };
+  for (std::size_t k = 0; k < n; ++k) {
+    const Word& w = words_[k];
+    if (k + 1 < n && nameAt(k + 1) && !form(k).functionWord && !form(k).verb && !HasAny(gapBefore(k + 1), "\n\r,.;:!?()-"))
+      flags_[k] |= Titled;
+    if (w.capitalised && !w.allCaps && !w.sentenceStart && w.cyrillic && form(k).commonWord && !firstOnLine(k) &&
+        !HasAny(gapBefore(k), ":")) {
+      flags_[k] |= Label;
+      for (std::size_t t = k + 1; t < n && t <= k + LabelTail; ++t) {
+        const std::string_view gap = gapBefore(t);
+        if (words_[t].capitalised || form(t).verb || gap.find_first_not_of(' ') != std::string_view::npos) break;
+        flags_[t] |= Label;
+      }
+    }
+    // A title in quotes inside a sentence, whole: «см. раздел "Как установить
+    // пакет исходного кода?"», «меню "Тип файла"».
+    if (w.capitalised && !w.sentenceStart && QuoteAtEnd(gapBefore(k)) && !HasAny(gapBefore(k), ":")) {
+      for (std::size_t t = k; t < n && t < k + LabelWords; ++t) {
+        const std::size_t from = words_[t].begin + words_[t].length;
+        const std::string_view after = text.substr(from, (t + 1 < n ? words_[t + 1].begin : text.size()) - from);
+        if (!HasAny(after, "\"\xAB\xBB\x84\x93\x94\n\r")) continue;
+        if (HasAny(after, "\"\xBB\x94\x93"))
+          for (std::size_t l = k; l <= t; ++l) flags_[l] |= Label;
+        break;
+      }
+    }
+    if (!firstOnLine(k) || !w.capitalised || form(k).functionWord || HasAny(gapBefore(k), "-\x96\x97")) continue;
+    // The name of a menu item with its command after it, «Создать жёсткую
+    // ссылку... (команда cm_HardLink)», is a label, verbs and all.
+    static const std::string Command = "команда"_1251;
+    std::size_t command = k + 1;
+    while (command < n && command <= k + LabelWords && words_[command].line == w.line &&
+           !HasAny(gapBefore(command), "!?,;:\x85") && form(command).text != Command)
+      ++command;
+    if (command < n && command <= k + LabelWords && form(command).text == Command &&
+        gapBefore(command).find('(') != std::string_view::npos) {
+      for (std::size_t t = k; t <= command; ++t) flags_[t] |= Label;
+      continue;
+    }
+    for (std::size_t m = k; m < n && m < k + LabelWords && words_[m].line == w.line; ++m) {
+      // A label names a thing; a verb before the dash makes it a sentence
+      // («Она попробовала горох - невкусно»).
+      if (m + 1 >= n || form(m).verb) break;
+      const std::string_view gap = gapBefore(m + 1);
+      if (SpacedDash(gap)) {
+        if (words_[m + 1].line == w.line && !words_[m + 1].capitalised)
+          for (std::size_t t = k; t <= m; ++t) flags_[t] |= Label;
+        break;
+      }
+      if (HasAny(gap, ".!?,;:\x85\n\r-\x96\x97")) break;
+    }
+  }
 }
 
 bool RepeatContext::Light(std::size_t k) const {
@@ -200,7 +296,7 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   const std::uint32_t exclaims = exclaimsTill_[j + 1] - exclaimsTill_[i + 1];
   const bool sameForm = v_.tokenForm[i] == v_.tokenForm[j];
   const bool oneSentence = words_[i].sentence == words_[j].sentence;
-  const auto both = [&](std::uint8_t flag) { return (flags_[i] & flag) && (flags_[j] & flag); };
+  const auto both = [&](std::uint16_t flag) { return (flags_[i] & flag) && (flags_[j] & flag); };
   const auto form = [&](std::size_t k) -> const std::string& { return v_.forms[v_.tokenForm[k]].text; };
 
   // The phrase around the pair, word by word outwards, as long as it repeats
@@ -242,7 +338,10 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
     // воплощаюсь. Воплощаюсь, так и...»; across a comma or a dash it was never
     // a candidate); another form across an end mark is a slip («около глаз.
     // Глаза же были»).
-    s.doubling = distance == 1 ? sameForm == (marks > 0) : light && sameForm;
+    // A verb said again in another form right after a mark is a figure of
+    // folk speech («пустилась бежать, бежит», «грошик даст. Дадут ей»).
+    const bool verbs = v_.forms[v_.tokenForm[i]].verb && v_.forms[v_.tokenForm[j]].verb;
+    s.doubling = distance == 1 ? sameForm == (marks > 0) || (marks > 0 && verbs) : light && sameForm;
     // A third occurrence as close by: «кошка спала, кошка ела, кошка играла».
     for (std::size_t d = 1; d <= distance && !s.doubling; ++d)
       s.doubling = (i >= d && v_.tokenForm[i - d] == v_.tokenForm[i]) ||
@@ -273,6 +372,8 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
     s.parallel = (flags_[k] & Opens) && (flags_[j] & Opens) && sameStem(k, i);
 
   s.counted = both(Counted);
+  s.label = ((flags_[i] | flags_[j]) & Label) != 0;
+  s.title = both(Titled);
   // Lines of verse: the pair on short lines, broken where no sentence ends.
   const std::uint32_t first = words_[i].line, last = words_[j].line;
   if (first < last && last < lines_.size()) {
@@ -321,7 +422,8 @@ RepeatVerdict WeighRepeat(const RepeatSigns& s, int badness) {
 
   RepeatVerdict verdict;
   verdict.intended = figure >= FigureWeight;
-  verdict.badness = std::clamp(badness + slip - figure - manner, 0, verdict.intended ? IntendedCeiling : 1000);
+  const int ceiling = verdict.intended ? IntendedCeiling : 1000;
+  verdict.badness = std::clamp(badness + slip - figure - manner, 0, s.label || s.title ? std::min(ceiling, NamingCeiling) : ceiling);
   return verdict;
 }
 

@@ -36,6 +36,12 @@ struct RepeatSigns {
   bool speech = false;     // both words in direct speech (a dialogue line, quotes)
   bool counted = false;    // both counted by a number («двадцать тысяч ... десять тысяч»)
   bool verse = false;      // both on short lines among short lines: verse, a song
+  // Not the text's own words: one of the two is a label of the program described
+  // (a capitalised word inside a sentence, «подменю Вставить управляющий символ»,
+  // or the name of an option before its description, «Новая вкладка - добавляет
+  // новую вкладку»), or both are titles before a name («брат Дмитрий ... о брате Иване»).
+  bool label = false;
+  bool title = false;
 
   bool oneClause = false;  // no punctuation between the two words
   bool otherRoot = false;  // different stems of one root («сказал»/«скажет»)
@@ -60,10 +66,11 @@ class RepeatContext {
   bool Light(std::size_t k) const;  // a function word or one of the frequent
   bool Sharpens(std::size_t k) const;  // light, or an intensifier («вдруг», «именно»)
   bool Alike(std::size_t a, std::size_t b) const;
+  void MarkLabels(std::string_view text);
 
   const std::vector<Word>& words_;
   const Vocabulary& v_;
-  std::vector<std::uint8_t> flags_;      // per word, the Flag bits below
+  std::vector<std::uint16_t> flags_;     // per word, the Flag bits below
   // Gaps holding a clause mark, and gaps holding ! or ?, among the gaps
   // before words 0..k-1.
   std::vector<std::uint32_t> marksTill_;
@@ -73,6 +80,8 @@ class RepeatContext {
 
 // A pair likely intended never scores above this, below the default threshold.
 constexpr int IntendedCeiling = 550;
+// A pair of a label or of titles before names never scores above this.
+constexpr int NamingCeiling = 500;
 
 // The badness `badness` (from similarity, distance and length) weighed by the signs.
 RepeatVerdict WeighRepeat(const RepeatSigns& signs, int badness);

@@ -116,6 +116,37 @@ TEST(DecodeCp866, NoTraceNoRepair) {
   EXPECT_EQ(Shown(kx::DecodeInput(dos, InputEncoding::Cp866)), "и т.ад.");
 }
 
+// Whether a text shows the shell's traces, where the dictionary may tell:
+// no-break spaces before a menu's > or a number, at the end of words that
+// are words only without them, in two different words.
+struct TraceDecision {
+  const char* why;
+  const char* text;
+  bool shell;
+};
+
+class ShellTraceDecision : public ::testing::TestWithParam<TraceDecision> {};
+
+TEST_P(ShellTraceDecision, IsTakenFromTheText) {
+  const std::string dos = WinToDos(text::Utf8To1251(GetParam().text));
+  EXPECT_EQ(kx::ShowsShellConversion(dos, kx::ShippedDictionaryKnows), GetParam().shell) << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellTraceDecision,
+    ::testing::Values(
+        TraceDecision{"no-break spaces before > in two words",
+                      "См. Инструменты\xc2\xa0> Редактор и Файловые операции\xc2\xa0> Поиск.", true},
+        TraceDecision{"a no-break space before a number and one before >", "Главы\xc2\xa0" "7 и Инструменты\xc2\xa0> Поиск.",
+                      true},
+        TraceDecision{"one word only", "См. Инструменты\xc2\xa0> Редактор и Инструменты\xc2\xa0> Поиск.", false},
+        TraceDecision{"words that end in а", "Откройте <Папка> и <Ссылка>, глава1 и глава2.", false},
+        TraceDecision{"names the dictionary has only undeclined", "Итог: Егорова1, Петрова2, Иванова3.", false},
+        TraceDecision{"words in capitals", "Справка: ГОСТа1 и ВУЗа2.", false},
+        TraceDecision{"a DOS writer's low quote", "Он писал: ,,Что ж, иди''. Ещё: ,,Еще бы''.", false},
+        TraceDecision{"a dash glued after a comma", "Он шёл,\xe2\x80\x94и ушёл.", true}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
 // A DOS file with line drawing or the CP866 no-break space cannot come from
 // the shell: read as plain CP866, its pseudo-graphics as ASCII.
 TEST(DecodeCp866, LineDrawingProvesAGenuineText) {

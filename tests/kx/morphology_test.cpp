@@ -143,7 +143,8 @@ TEST(Morphology, PairsOfOneLemma) {
 
 TEST(Morphology, CapitalsMarkNamesOnlyWhereTheDictionaryAllows) {
   const Case cases[] = {
-      {"a capitalised label is the common word", "Нажмите кнопку Шрифт и выберите шрифт.", {"шрифт/шрифт"}},
+      {"a capitalised label is the common word (a label against its text: shown at -s0)",
+       "Нажмите кнопку Шрифт и выберите шрифт.", {"шрифт/шрифт"}, Parallel},
       {"even when the text never writes it in lower case", "Откройте меню Файл, затем снова Файл.",
        {"файл/файл"}, Parallel},
       {"a name that is a common word too: the question's default", "Он ждал, что Вера придет, и вера его крепла.",

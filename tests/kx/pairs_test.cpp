@@ -76,7 +76,9 @@ TEST(Pairs, FindsTheRepeatsAReaderWouldMark) {
 // What the badness says of a repeat: a slip is reported at the defaults; a
 // figure of speech falls below the default threshold and is shown, marked as
 // likely intended, at -s0; a function word or a set expression is no repeat.
-enum class Seen { Slip, Figure, None };
+// Slip: shown at the defaults. Figure: below them, shown marked at -s0.
+// Named: a label or a title, below them, shown unmarked at -s0. None: never.
+enum class Seen { Slip, Figure, Named, None };
 
 struct IntentCase {
   const char* name;
@@ -121,6 +123,23 @@ TEST(Pairs, SlipsAreReportedAndFiguresFallBelowTheThresholdMarked) {
       {"ногу на ногу", "Он закинул ногу на ногу и замолчал.", Seen::None, {}},
       {"the words of a set phrase outside it", "Морщин было много около глаз. Глаза же были небольшие.", Seen::Slip,
        {"глаз/глаза"}},
+      {"из стороны в сторону", "Он качал головой из стороны в сторону.", Seen::None, {}},
+      {"несчастие за несчастием", "Весь день он претерпевал лишь несчастие за несчастием.", Seen::None, {}},
+      {"a verb said again after a mark", "Собака пустилась бежать, бежит и визжит.", Seen::Figure, {"бежать/бежит"}},
+      {"a menu item against the text", "Чтобы вставить текст, выберите в меню Правка пункт Вставить.", Seen::Named,
+       {"вставить/вставить"}},
+      {"a section's title against the text", "Поиск описан в разделе «Поиск пакетов и версий», а установка пакетов в другом.",
+       Seen::Named, {"поиск/поиск", "пакетов/пакетов"}},
+      {"a title in quotes, whole", "Пакет описан в разделе «Как установить пакет исходного кода».", Seen::Named,
+       {"пакет/пакет"}},
+      {"an option named before its description", "Новая вкладка - добавляет новую вкладку на активной панели.",
+       Seen::Named, {"новая/новую", "вкладка/вкладку"}},
+      {"a menu item named with its command", "Создать жёсткую ссылку (команда cm_HardLink). Ссылка будет жёсткой.",
+       Seen::Named, {"жесткую/жесткой", "ссылку/ссылка"}},
+      {"a sentence with a verb before a dash names nothing", "Сторож закрыл сарай - и потом ещё долго ходил возле сарая ночью.",
+       Seen::Slip, {"сарай/сарая"}},
+      {"titles before names", "Брат Дмитрий отзывался о брате Иване с уважением.", Seen::Named, {"брат/брате"}},
+      {"a title once is no title pair", "Брат Дмитрий отзывался о брате с уважением.", Seen::Slip, {"брат/брате"}},
   };
   for (const IntentCase& c : cases) {
     SCOPED_TRACE(c.name);

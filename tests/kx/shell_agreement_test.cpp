@@ -1,7 +1,7 @@
 // Every text, the literary ones and the structured documents, checked twice:
 // as the shell sends it (1251, then its narrow conversion to CP866) and as
 // plain 1251 (-e1251). The input repair must leave nothing of the shell in
-// the pairs: the same pairs, with the same fragments.
+// the pairs: the same pairs, with the same fragments, in every text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,16 +75,20 @@ TEST(ShellAgreement, EveryTextGivesThePairsOfIts1251) {
       shell.erase(found);
     }
     const std::size_t all = reference.size() + shell.size();  // the shell's left over are the ones it alone has
+    const double share = all ? 100.0 * both / all : 100.0;
     std::printf("%s: %zu pairs as 1251, %zu agree (%.2f %%), %zu with another fragment\n",
-                path.filename().string().c_str(), reference.size(), both, all ? 100.0 * both / all : 100.0, other);
+                path.filename().string().c_str(), reference.size(), both, share, other);
+    EXPECT_GE(share, 99.5) << path.filename();
+    // At most one place per text that the bytes cannot tell (see docs/kx.md).
+    EXPECT_LE(other, 1u) << path.filename();
     agreeing += both;
     either += all;
     garbled += other;
   }
   const double agreement = 100.0 * agreeing / either, garble = 100.0 * garbled / agreeing;
   std::printf("all: %.2f %% agree, %.2f %% with another fragment\n", agreement, garble);
-  EXPECT_GE(agreement, 99.5);
-  EXPECT_LE(garble, 0.2);  // the cases left are in docs/kx.md
+  EXPECT_GE(agreement, 99.9);
+  EXPECT_LE(garble, 0.05);  // the cases left are in docs/kx.md
 }
 
 }  // namespace
