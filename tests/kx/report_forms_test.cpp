@@ -20,8 +20,12 @@ const char kText[] =
     "Она попробовала горох - невкусно, потом попробовала корки - и стала есть.\n"
     "\tПотом она вернулась обратно домой.\n";
 
+// A file of its own for each test and process: ctest runs the tests at
+// once, and other trees may run the same tests on the same machine.
 std::string WriteText() {
-  const std::string path = ::testing::TempDir() + "report-forms.txt";
+  const std::string path = ::testing::TempDir() + "report-forms-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                           std::to_string(getpid()) + ".txt";
   std::ofstream(path, std::ios::binary) << kText;
   return path;
 }
