@@ -169,17 +169,9 @@ void Repair::AddOpener(std::size_t b, std::size_t e) {
 // "внем"), so that a glued "ванем" can be weighed against the words apart.
 void Repair::CountWords() {
   const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
-  const std::size_t n = text_.size();
   std::size_t prevBegin = 0, prevEnd = 0;
   std::string apart;
-  for (std::size_t i = 0; i < n;) {
-    if (!text::IsLetter(s[i])) {
-      ++i;
-      continue;
-    }
-    const std::size_t b = i;
-    while (i < n && (text::IsLetter(s[i]) || (s[i] == '-' && i + 1 < n && text::IsLetter(s[i + 1])))) ++i;
-    const std::size_t e = i;
+  ForEachLetterRun(text_, [&](std::size_t b, std::size_t e) {
     // Few runs share a length and first letters with an asked word: only
     // those are hashed, the beginning once for both counts.
     if (WantedStart(b, e)) {
@@ -196,7 +188,7 @@ void Repair::CountWords() {
     }
     prevBegin = b;
     prevEnd = e;
-  }
+  });
 }
 
 // A one-letter word, a no-break space, the next word: "вагимназии".
