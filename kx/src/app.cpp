@@ -252,7 +252,7 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
     out.exitCode = NothingToCheck;
   } else {
     InputEncoding detected = c.options.encoding;
-    const std::string text = DecodeInput(input.bytes, c.options.encoding, &detected);
+    const std::string text = DecodeInputInPlace(std::move(input.bytes), c.options.encoding, &detected);
     std::string().swap(input.bytes);  // let go of the bytes: assigning an empty string keeps their buffer
     Ended("decode");
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? " (по тексту)"_1251 : "");

@@ -1,6 +1,7 @@
 #include "decode.h"
 
 #include <array>
+#include <utility>
 
 #include "decode_cp866.h"
 #include "decode_utf8.h"
@@ -37,13 +38,18 @@ InputEncoding GuessSingleByte(std::string_view bytes) {
 
 std::string DecodeInput(std::string_view bytes, InputEncoding encoding, InputEncoding* detected,
                         WordFrequencyFn language, WordKnownFn dictionary) {
+  return DecodeInputInPlace(std::string(bytes), encoding, detected, language, dictionary);
+}
+
+std::string DecodeInputInPlace(std::string&& bytes, InputEncoding encoding, InputEncoding* detected,
+                               WordFrequencyFn language, WordKnownFn dictionary) {
   if (encoding == InputEncoding::Auto)
     encoding = LooksLikeUtf8(bytes) ? InputEncoding::Utf8 : GuessSingleByte(bytes);
   if (detected) *detected = encoding;
   switch (encoding) {
-    case InputEncoding::Utf8: return DecodeUtf8(bytes);
-    case InputEncoding::Cp1251: return std::string(bytes);
-    default: return DecodeCp866(bytes, language, dictionary);
+    case InputEncoding::Utf8: return DecodeUtf8(std::move(bytes));
+    case InputEncoding::Cp1251: return std::move(bytes);
+    default: return DecodeCp866(std::move(bytes), language, dictionary);
   }
 }
 

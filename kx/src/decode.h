@@ -41,5 +41,10 @@ bool ShippedDictionaryKnows(std::string_view folded, bool namesToo = true);
 std::string DecodeInput(std::string_view bytes, InputEncoding encoding, InputEncoding* detected = nullptr,
                         WordFrequencyFn language = ShippedWordFrequency,
                         WordKnownFn dictionary = ShippedDictionaryKnows);
+// The same, the result taking the place of the bytes: a large text is held
+// once, not as bytes and text side by side.
+std::string DecodeInputInPlace(std::string&& bytes, InputEncoding encoding, InputEncoding* detected = nullptr,
+                               WordFrequencyFn language = ShippedWordFrequency,
+                               WordKnownFn dictionary = ShippedDictionaryKnows);
 
 }  // namespace kx

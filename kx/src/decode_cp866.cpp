@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "decode_shell.h"
 #include "Letters.h"
@@ -16,13 +17,7 @@ using shell::kDos;
 using shell::kGuillemetByte;
 using shell::kNbspByte;
 using shell::kRightGuillemet;
-
-// Bytes the shell never writes: what 1251 has there are letters, which its
-// table converts. One of them proves a genuine CP866 text. Without branches,
-// so that the compiler tests many bytes at a time.
-constexpr std::uint8_t NeverFromShell(unsigned char b) {
-  return ((b >= 0xC0) & (b <= 0xDF)) | ((b >= 0xF2) & (b != 0xFA) & (b != 0xFC));
-}
+using shell::NeverFromShell;
 
 // A no-break space read as а between the end of a word and a menu's > or a
 // number, where only the word without it is one of the language, and not
@@ -103,10 +98,13 @@ bool ShowsShellConversion(std::string_view bytes, bool (*dictionary)(std::string
   return dictionary && WordsEndInNbsp(bytes, dictionary);
 }
 
-std::string DecodeCp866(std::string_view bytes, std::uint32_t (*language)(std::string_view folded),
+std::string DecodeCp866(std::string bytes, std::uint32_t (*language)(std::string_view folded),
                         bool (*dictionary)(std::string_view folded, bool namesToo)) {
-  if (!ShowsShellConversion(bytes, dictionary)) return DecodeCp866Plain(bytes);
-  return shell::Repair(bytes, language, dictionary).Run();
+  if (!ShowsShellConversion(bytes, dictionary)) {
+    for (char& c : bytes) c = static_cast<char>(kDos[static_cast<unsigned char>(c)]);
+    return bytes;
+  }
+  return shell::Repair(std::move(bytes), language, dictionary).Run();
 }
 
 }  // namespace kx

@@ -22,8 +22,9 @@ std::string DecodeCp866Plain(std::string_view bytes);
 bool ShowsShellConversion(std::string_view bytes, bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr);
 
 // Plain CP866, repaired when the text shows the shell's conversion;
-// `language` and `dictionary` as for DecodeInput, here optional.
-std::string DecodeCp866(std::string_view bytes, std::uint32_t (*language)(std::string_view folded) = nullptr,
+// `language` and `dictionary` as for DecodeInput, here optional. The result
+// takes the place of the bytes.
+std::string DecodeCp866(std::string bytes, std::uint32_t (*language)(std::string_view folded) = nullptr,
                         bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr);
 
 }  // namespace kx

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Cp866.h"
@@ -51,6 +53,62 @@ inline constexpr unsigned char kLowQuote = 0x84, kLeftQuote = 0x93, kRightQuote 
 // A decision on one doubtful byte: its letter, or punctuation of a kind.
 enum Decision : std::uint8_t { kAsLetter, kAsOpening, kAsClosing, kAsDash, kAsSpace };
 
+// Bytes the shell never writes: what 1251 has there are letters, which its
+// table converts. One of them proves a genuine CP866 text, which the repair
+// never sees. Without branches, so that the compiler tests many bytes at a time.
+constexpr std::uint8_t NeverFromShell(unsigned char b) {
+  return ((b >= 0xC0) & (b <= 0xDF)) | ((b >= 0xF2) & (b != 0xFA) & (b != 0xFC));
+}
+
+// The repair keeps one buffer: each byte as the shell table reads it, and a
+// doubtful byte taken for punctuation as that punctuation, its own 1251 byte.
+// Those bytes never come out of the table, so the buffer alone tells what
+// was decided and which byte came in; but a ‘ or “ may open or close, which
+// the buffer does not hold.
+constexpr Decision DecisionOfPunctuation(unsigned char b) {
+  switch (kAlts[b]) {
+    case Alt::Dash: case Alt::Bullet: return kAsDash;
+    case Alt::Nbsp: return kAsSpace;
+    case Alt::Opening: case Alt::Guillemet: return kAsOpening;
+    case Alt::None: return b == kCopyright ? kAsClosing : kAsLetter;
+    default: return kAsClosing;  // ellipsis, closing marks, signs; a quote asks further
+  }
+}
+inline constexpr std::array<Decision, 256> kDecisionOf = [] {
+  std::array<Decision, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = DecisionOfPunctuation(static_cast<unsigned char>(b));
+  return t;
+}();
+// The byte that came in, from the buffer's: decided bytes are their own.
+// Where two bytes read as one character (ё and the shell's stray 1251 ё),
+// either does: neither is doubtful nor asked about by value.
+inline constexpr ByteTable kRawOf = [] {
+  ByteTable t{};
+  bool set[256] = {};
+  for (int r = 0; r < 256; ++r)
+    if (!NeverFromShell(static_cast<unsigned char>(r)) && !set[kShell[r]]) {
+      t[kShell[r]] = static_cast<unsigned char>(r);
+      set[kShell[r]] = true;
+    }
+  for (int b = 0; b < 256; ++b)
+    if (kDecisionOf[b] != kAsLetter) t[b] = static_cast<unsigned char>(b);
+  return t;
+}();
+constexpr bool BufferTellsDecisions() {
+  for (int r = 0; r < 256; ++r) {
+    if (NeverFromShell(static_cast<unsigned char>(r))) continue;
+    const unsigned char shown = kShell[r];
+    if (kDecisionOf[shown] != kAsLetter) return false;  // a byte as read looks decided
+    if (kRawOf[shown] == r) continue;
+    // Two bytes in, one shown: both must be plain, non-ASCII, and undoubted.
+    if (shown < 0x80 || kAlts[r] != Alt::None || r == kRightGuillemet || r == kCopyright) return false;
+  }
+  for (int b = 0; b < 256; ++b)  // a decided byte reads as a letter when undecided
+    if (kDecisionOf[b] != kAsLetter && kDecisionOf[kShell[b]] != kAsLetter) return false;
+  return true;
+}
+static_assert(BufferTellsDecisions());
+
 // What a position is to the rules, with the decisions taken so far.
 enum class Cls : std::uint8_t { Edge, Space, Low, Up, Digit, Open, Close, Dash, Other };
 
@@ -58,19 +116,29 @@ class Repair {
  public:
   // `language`, optional: how common a folded word form is (0: not in its
   // list); `dictionary`, optional: whether it is a word of the language.
-  Repair(std::string_view raw, std::uint32_t (*language)(std::string_view folded),
+  // `bytes`: the text as it came, which the repair turns into its result in place.
+  Repair(std::string bytes, std::uint32_t (*language)(std::string_view folded),
          bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr)
-      : raw_(raw), language_(language), dictionary_(dictionary), dec_(raw.size(), kAsLetter) {}
+      : language_(language), dictionary_(dictionary), text_(std::move(bytes)) {}
   std::string Run();
 
  private:
-  unsigned char Raw(std::size_t i) const { return i < raw_.size() ? static_cast<unsigned char>(raw_[i]) : 0; }
-  unsigned char Out(std::size_t i) const { return dec_[i] ? Raw(i) : kShell[Raw(i)]; }
+  std::size_t Size() const { return text_.size(); }
+  unsigned char Raw(std::size_t i) const { return i < Size() ? kRawOf[static_cast<unsigned char>(text_[i])] : 0; }
+  unsigned char Out(std::size_t i) const { return static_cast<unsigned char>(text_[i]); }
+  Decision Dec(std::size_t i) const {
+    if (i >= Size()) return kAsLetter;
+    const unsigned char b = static_cast<unsigned char>(text_[i]);
+    if (kAlts[b] != Alt::Quote) return kDecisionOf[b];
+    return closingQuotes_.count(static_cast<std::uint32_t>(i)) ? kAsClosing : kAsOpening;
+  }
   Cls ClassAt(std::size_t i) const;
-  // Once the text is spelled out for the word rules, it follows each decision.
   void Set(std::size_t i, Decision d) {
-    dec_[i] = d;
-    if (!text_.empty()) text_[i] = static_cast<char>(Out(i));
+    const unsigned char raw = Raw(i);
+    text_[i] = static_cast<char>(d ? raw : kShell[raw]);
+    if (kAlts[raw] != Alt::Quote) return;
+    if (d == kAsClosing) closingQuotes_.insert(static_cast<std::uint32_t>(i));
+    else closingQuotes_.erase(static_cast<std::uint32_t>(i));
   }
   bool StartsWord(std::size_t i) const;
 
@@ -144,14 +212,13 @@ class Repair {
   int WholeOrRest(std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) const;
   bool InDictionary(std::size_t b, std::size_t e) const;
 
-  std::string_view raw_;
   std::uint32_t (*language_)(std::string_view folded);
   bool (*dictionary_)(std::string_view folded, bool namesToo);
-  std::vector<Decision> dec_;
+  std::string text_;  // the text as decided so far (see kRawOf)
+  std::unordered_set<std::uint32_t> closingQuotes_;  // the ‘ and “ taken for closing marks
   std::vector<std::uint32_t> doubtful_;    // bytes with a punctuation reading, » and line ends
   std::vector<std::uint32_t> quoteMarks_;  // of those: the decided quotation marks, » and line ends
   std::vector<bool> wantedStarts_ = std::vector<bool>(1 << 20);  // length and first two letters of asked words
-  std::string text_;                   // the text as decided so far
   std::vector<Asked> questions_;
   struct Glued {
     std::size_t b, at, e;  // a run the language lacks, parted by the а at `at` into two of its words

@@ -43,8 +43,8 @@ constexpr Cls kDecided[] = {Cls::Other, Cls::Open, Cls::Close, Cls::Dash, Cls::S
 }  // namespace
 
 Cls Repair::ClassAt(std::size_t i) const {
-  if (i >= raw_.size()) return Cls::Edge;  // also "before the first", as i wraps
-  return dec_[i] ? kDecided[dec_[i]] : kClasses[Raw(i)];
+  if (i >= Size()) return Cls::Edge;  // also "before the first", as i wraps
+  return Dec(i) ? kDecided[Dec(i)] : kClasses[Raw(i)];
 }
 
 // A capitalised word, a number or an opening mark begins at i.
@@ -160,9 +160,9 @@ bool Repair::OpenedOnTheLine(std::size_t i) const {
   for (std::size_t k = i; k-- > 0;) {
     const unsigned char b = Raw(k);
     if (b == '\n' || b == '\r') return false;
-    if (dec_[k] == kAsOpening) return true;
+    if (Dec(k) == kAsOpening) return true;
     const Alt a = kAlts[b];
-    if (!dec_[k] && (a == Alt::Opening || a == Alt::Quote) && ClassAt(k - 1) != Cls::Low &&
+    if (!Dec(k) && (a == Alt::Opening || a == Alt::Quote) && ClassAt(k - 1) != Cls::Low &&
         ClassAt(k - 1) != Cls::Up && !WordFrom(k, i))
       return true;
   }
@@ -180,7 +180,7 @@ bool Repair::QuoteBeforeWord(std::size_t i) const {
 
 // The letters from i on make a word of the language, and without the first
 // of them they do not: "ДВумя", "ЕВа".
-bool Repair::WordRatherThanMark(std::size_t i) const { return WordWithout(i, raw_.size()) > 0; }
+bool Repair::WordRatherThanMark(std::size_t i) const { return WordWithout(i, Size()) > 0; }
 
 // The letters from i on (up to `end`), folded, as a word of the language reads them.
 std::string Repair::LettersFrom(std::size_t i, std::size_t end) const {
@@ -230,7 +230,7 @@ void Repair::DecideNbsp(std::size_t i) {
   const bool letterBefore = l == Cls::Low || l == Cls::Up;
   const bool hyphenDash = next == '-' && (Raw(i + 2) == ' ' || Raw(i + 2) == '\r' || Raw(i + 2) == '\n');
   const bool lineHyphen = prev == '-' && (i < 2 || Raw(i - 2) == ' ' || Raw(i - 2) == '\n' || Raw(i - 2) == '\r');
-  const bool menuStep = next == '>' && (Raw(i + 2) == ' ' || Raw(i + 2) == '\r' || Raw(i + 2) == '\n' || i + 2 >= raw_.size());
+  const bool menuStep = next == '>' && (Raw(i + 2) == ' ' || Raw(i + 2) == '\r' || Raw(i + 2) == '\n' || i + 2 >= Size());
   if (l == Cls::Close || l == Cls::Dash || (l == Cls::Digit && r == Cls::Low) || (letterBefore && r == Cls::Digit) ||
       (LatinLetter(prev) && wordEnd) ||
       (!LatinLetter(prev) && l != Cls::Space && LatinLetter(next) && !(letterBefore && EndsAWord(i))) ||
@@ -245,10 +245,10 @@ void Repair::DecideNbsp(std::size_t i) {
 // new space ("яаИвана").
 void Repair::DecideByContext() {
   for (std::size_t i : doubtful_)
-    if (Raw(i) == kNbspByte && !dec_[i]) DecideNbsp(i);
+    if (Raw(i) == kNbspByte && !Dec(i)) DecideNbsp(i);
   for (std::size_t i : doubtful_) {
     const Alt a = kAlts[Raw(i)];
-    if (dec_[i] || a == Alt::None || a == Alt::Nbsp) continue;
+    if (Dec(i) || a == Alt::None || a == Alt::Nbsp) continue;
     if (a == Alt::Guillemet) {
       DecideGuillemet(i);
       continue;
@@ -257,29 +257,34 @@ void Repair::DecideByContext() {
       DecideBullet(i);
       continue;
     }
-    const bool spaceBefore = i > 0 && dec_[i - 1] == kAsSpace;
+    const bool spaceBefore = i > 0 && Dec(i - 1) == kAsSpace;
     DecideCapital(i);
-    if (!spaceBefore && i > 0 && dec_[i - 1] == kAsSpace && !dec_[i]) DecideCapital(i);  // "яаИвана"
-    if (dec_[i] && Raw(i + 1) == kNbspByte && !dec_[i + 1]) DecideNbsp(i + 1);
+    if (!spaceBefore && i > 0 && Dec(i - 1) == kAsSpace && !Dec(i)) DecideCapital(i);  // "яаИвана"
+    if (Dec(i) && Raw(i + 1) == kNbspByte && !Dec(i + 1)) DecideNbsp(i + 1);
   }
 }
 
-// Two passes with no branch on the byte: count, then fill.
+// The shell table over the text in place, listing the doubtful bytes on the
+// way: a count first, so that the list is made at its size, then one pass
+// with no branch on the byte.
 void Repair::FindDoubtful() {
   static constexpr auto kDoubtful = [] {
     std::array<std::uint8_t, 256> t{};
     for (int b = 0; b < 256; ++b) t[b] = kAlts[b] != Alt::None || b == kRightGuillemet || b == '\n' || b == '\r';
     return t;
   }();
+  auto* s = reinterpret_cast<unsigned char*>(text_.data());
+  const std::size_t n = text_.size();
   std::size_t count = 0;
-  for (char c : raw_) count += kDoubtful[static_cast<unsigned char>(c)];
+  for (std::size_t i = 0; i < n; ++i) count += kDoubtful[s[i]];
   doubtful_.resize(count + 1);
   std::uint32_t* out = doubtful_.data();
-  const auto* raw = reinterpret_cast<const unsigned char*>(raw_.data());
   std::size_t k = 0;
-  for (std::size_t i = 0, n = raw_.size(); i < n; ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char b = s[i];
     out[k] = static_cast<std::uint32_t>(i);
-    k += kDoubtful[raw[i]];
+    k += kDoubtful[b];
+    s[i] = kShell[b];
   }
   doubtful_.resize(count);
 }
@@ -289,11 +294,11 @@ void Repair::FindDoubtful() {
 // bytes, whose list it then joins, decided.
 void Repair::FindSigns() {
   std::vector<std::uint32_t> signs;
-  for (std::size_t i = raw_.find(static_cast<char>(kCopyright)); i != std::string_view::npos;
-       i = raw_.find(static_cast<char>(kCopyright), i + 1)) {
+  const char copyright = static_cast<char>(kShell[kCopyright]);  // nothing is decided yet
+  for (std::size_t i = text_.find(copyright); i != std::string::npos; i = text_.find(copyright, i + 1)) {
     const unsigned char before = i > 0 ? kShell[Raw(i - 1)] : ' ';
     if (!text::IsLetter(before) && before != '-' && !text::IsLetter(kShell[Raw(i + 1)])) {
-      dec_[i] = kAsClosing;
+      Set(i, kAsClosing);
       signs.push_back(static_cast<std::uint32_t>(i));
     }
   }
@@ -310,7 +315,7 @@ std::string Repair::Run() {
   for (std::size_t i : doubtful_) {
     const unsigned char b = Raw(i);
     if (b == kRightGuillemet) ++rightGuillemets_;
-    if (dec_[i] == kAsSpace) {
+    if (Dec(i) == kAsSpace) {
       ++spaces_;
       // A document's way: "Раздел\xA07", "автор\xA0Radek", "Инструменты\xA0> Редактор".
       const unsigned char next = kShell[Raw(i + 1)];
@@ -318,19 +323,18 @@ std::string Repair::Run() {
           (text::IsDigit(next) || LatinLetter(next) || next == '>'))
         ++spacesAfterWords_;
     }
-    else if (dec_[i] && kAlts[b] == Alt::Ellipsis) ++ellipses_;
+    else if (Dec(i) && kAlts[b] == Alt::Ellipsis) ++ellipses_;
     // How the text sets a dash between words: "слово\xA0– слово" or "слово – слово".
-    if (dec_[i] == kAsDash && i > 0 && (Raw(i + 1) == ' ' || Raw(i + 1) == '\r' || Raw(i + 1) == '\n')) {
+    if (Dec(i) == kAsDash && i > 0 && (Raw(i + 1) == ' ' || Raw(i + 1) == '\r' || Raw(i + 1) == '\n')) {
       if (Raw(i - 1) == kNbspByte) ++dashesAfterNbsp_;
       else if (Raw(i - 1) == ' ') ++dashesAfterSpace_;
     }
     // "аа" opening a word: "а" and a no-break space.
-    if (b == kNbspByte && Raw(i + 1) == kNbspByte && !dec_[i] && !dec_[i + 1] &&
+    if (b == kNbspByte && Raw(i + 1) == kNbspByte && !Dec(i) && !Dec(i + 1) &&
         (i == 0 || !text::IsLetter(Out(i - 1))) && text::IsLetter(kShell[Raw(i + 2)]))
       spaceAfterOneLetter_ = true;
   }
   DecideByWords();
-  for (std::size_t i : doubtful_) text_[i] = static_cast<char>(Out(i));
   return std::move(text_);
 }
 

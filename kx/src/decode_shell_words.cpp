@@ -120,10 +120,10 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
       pairs_.Want(apart);
     }
   }
-  if (spaces_ >= 2 && len >= 3 && last == kNbspByte && e < raw_.size() && (dec_[e] == kAsDash || dec_[e] == kAsOpening)) {
+  if (spaces_ >= 2 && len >= 3 && last == kNbspByte && e < Size() && (Dec(e) == kAsDash || Dec(e) == kAsOpening)) {
     // A text that sets its dashes after a no-break space ("слово\xA0– слово")
     // and hardly ever after a plain one: so is this one.
-    if (dec_[e] == kAsDash && dashesAfterNbsp_ >= 3 && dashesAfterNbsp_ > 4 * dashesAfterSpace_)
+    if (Dec(e) == kAsDash && dashesAfterNbsp_ >= 3 && dashesAfterNbsp_ > 4 * dashesAfterSpace_)
       Set(e - 1, kAsSpace);
     else
       Ask(Question::BeforeDash, b, e, b, e - 1);
@@ -249,7 +249,7 @@ void Repair::FindGluedWords() {
   constexpr std::size_t kPiece = 4;
   std::size_t runEnd = 0;  // the run last looked at ends here
   for (std::size_t i : doubtful_) {
-    if (i < runEnd || Raw(i) != kNbspByte || dec_[i] || !LetterAt(i - 1) || !LetterAt(i + 1)) continue;
+    if (i < runEnd || Raw(i) != kNbspByte || Dec(i) || !LetterAt(i - 1) || !LetterAt(i + 1)) continue;
     const std::size_t b = RunBegin(i), e = RunEnd(i);
     runEnd = e;
     if (e - b < 2 * kPiece + 1 || !text::IsUpper(static_cast<unsigned char>(text_[b])) || InLanguage(b, e) > 0) continue;
@@ -302,14 +302,7 @@ std::size_t Repair::RunEnd(std::size_t i) const {
 // the text uses elsewhere. A word is doubtful when a doubtful byte begins
 // it, ends it, or follows its first letter; each is asked about once.
 void Repair::DecideByWords() {
-  text_.resize(raw_.size());
-  {
-    const auto* raw = reinterpret_cast<const unsigned char*>(raw_.data());
-    char* out = text_.data();
-    for (std::size_t i = 0, n = raw_.size(); i < n; ++i) out[i] = static_cast<char>(kShell[raw[i]]);
-  }
-  for (std::size_t i : doubtful_) text_[i] = static_cast<char>(Out(i));
-  std::size_t asked = raw_.size();
+  std::size_t asked = Size();
   const auto ask = [&](std::size_t b) {
     if (b == asked) return;
     asked = b;
@@ -401,7 +394,7 @@ bool Repair::ChooseOpener(const std::vector<std::size_t>& pending, bool strictOn
 // follows): the dictionary alone tells.
 bool Repair::GluedGuillemet(std::size_t from, std::size_t to) {
   for (std::size_t k = to; k-- > from + 1;) {
-    if (Raw(k) != kGuillemetByte || dec_[k] || !LetterAt(k - 1)) continue;
+    if (Raw(k) != kGuillemetByte || Dec(k) || !LetterAt(k - 1)) continue;
     const std::size_t b = RunBegin(k), e = RunEnd(k);
     if (k - b < 3 || InDictionary(b, e) || !InDictionary(b, k)) continue;
     if (e > k + 1 ? !InDictionary(k + 1, e) : Raw(k + 1) != ' ') continue;
@@ -444,18 +437,18 @@ void Repair::PairQuotes(bool choose) {
     for (std::size_t i : doubtful_) {
       const unsigned char b = Raw(i);
       if (b == '\n' || b == '\r' || b == kRightGuillemet ||
-          (dec_[i] && (b == kGuillemetByte || b == kLowQuote || b == kLeftQuote || b == kRightQuote)))
+          (Dec(i) && (b == kGuillemetByte || b == kLowQuote || b == kLeftQuote || b == kRightQuote)))
         quoteMarks_.push_back(static_cast<std::uint32_t>(i));
     }
-    quoteMarks_.push_back(static_cast<std::uint32_t>(raw_.size()));  // the end: the last candidates are read in
+    quoteMarks_.push_back(static_cast<std::uint32_t>(Size()));  // the end: the last candidates are read in
   }
   std::size_t next = 0, last = 0;  // the previous mark or line end
   for (std::size_t i : quoteMarks_) {
     for (; next < openers_.size() && openers_[next].at <= i; ++next)
       channels[openers_[next].channel].pending.push_back(next);
-    if (i == raw_.size()) break;  // the end mark holds no byte of its own
+    if (i == Size()) break;  // the end mark holds no byte of its own
     const unsigned char b = Raw(i);
-    const Decision d = dec_[i];
+    const Decision d = Dec(i);
     if (b == '\n' || b == '\r') {
       for (Channel& c : channels) c = Channel{};
     } else if (b == kRightGuillemet) {

@@ -45,31 +45,34 @@ class Reverse1251 {
 
 }  // namespace
 
-std::string DecodeUtf8(std::string_view bytes) {
+// In place: no character takes more bytes in 1251 than in UTF-8, so the
+// result never overtakes what is still to be read.
+std::string DecodeUtf8(std::string bytes) {
   static const Reverse1251 reverse;
-  std::string out;
-  out.reserve(bytes.size());
+  std::size_t o = 0;
+  const auto put = [&](char c) { bytes[o++] = c; };
   for (std::size_t i = 0; i < bytes.size();) {
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {  // ASCII, and below the Russian letters, which come as D0/D1 pairs
-      out.push_back(static_cast<char>(lead));
+      put(static_cast<char>(lead));
       ++i;
       continue;
     }
     const unsigned char next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
     if ((lead == 0xD0 || lead == 0xD1) && (next & 0xC0) == 0x80) {  // Cyrillic, the bulk of a Russian text
       const char16_t u = static_cast<char16_t>((lead & 0x1F) << 6 | (next & 0x3F));
-      out.push_back(u >= 0x410 && u <= 0x44F ? static_cast<char>(0xC0 + (u - 0x410)) : reverse.At(u));
+      put(u >= 0x410 && u <= 0x44F ? static_cast<char>(0xC0 + (u - 0x410)) : reverse.At(u));
       i += 2;
       continue;
     }
     const char16_t u = StandIn(NextUtf8CodePoint(bytes, i));
     if (u == kDropped) continue;
-    if (u >= 0x410 && u <= 0x44F) out.push_back(static_cast<char>(0xC0 + (u - 0x410)));
-    else if (u < 0x80) out.push_back(static_cast<char>(u));
-    else out.push_back(reverse.At(u));
+    if (u >= 0x410 && u <= 0x44F) put(static_cast<char>(0xC0 + (u - 0x410)));
+    else if (u < 0x80) put(static_cast<char>(u));
+    else put(reverse.At(u));
   }
-  return out;
+  bytes.resize(o);
+  return bytes;
 }
 
 bool LooksLikeUtf8(std::string_view bytes) {
