@@ -26,11 +26,11 @@ constexpr std::array<int, 256> MakeLeanTo866() {
   return lean;
 }
 
-// One table and one sum over the bytes.
-InputEncoding GuessSingleByte(std::string_view bytes) {
+// One sum over the byte values' counts.
+InputEncoding GuessSingleByte(const ByteCounts& counts) {
   static constexpr std::array<int, 256> kLean = MakeLeanTo866();
   long long lean = 0;
-  for (char ch : bytes) lean += kLean[static_cast<unsigned char>(ch)];
+  for (int b = 0; b < 256; ++b) lean += static_cast<long long>(counts[b]) * kLean[b];
   return lean > 0 ? InputEncoding::Cp866 : InputEncoding::Cp1251;
 }
 
@@ -43,13 +43,21 @@ std::string DecodeInput(std::string_view bytes, InputEncoding encoding, InputEnc
 
 std::string DecodeInputInPlace(std::string&& bytes, InputEncoding encoding, InputEncoding* detected,
                                WordFrequencyFn language, WordKnownFn dictionary) {
-  if (encoding == InputEncoding::Auto)
-    encoding = LooksLikeUtf8(bytes) ? InputEncoding::Utf8 : GuessSingleByte(bytes);
+  ByteCounts counts{};
+  bool counted = false;
+  if (encoding == InputEncoding::Auto) {
+    encoding = InputEncoding::Utf8;
+    if (!LooksLikeUtf8(bytes)) {
+      counts = CountBytes(bytes);
+      counted = true;
+      encoding = GuessSingleByte(counts);
+    }
+  }
   if (detected) *detected = encoding;
   switch (encoding) {
     case InputEncoding::Utf8: return DecodeUtf8(std::move(bytes));
     case InputEncoding::Cp1251: return std::move(bytes);
-    default: return DecodeCp866(std::move(bytes), language, dictionary);
+    default: return DecodeCp866(std::move(bytes), language, dictionary, counted ? &counts : nullptr);
   }
 }
 

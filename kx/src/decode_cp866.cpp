@@ -52,7 +52,27 @@ bool WordsEndInNbsp(std::string_view bytes, bool (*dictionary)(std::string_view 
   return false;
 }
 
+// The shell's traces beyond the byte counts' » (see ShowsShellConversion).
+bool ShowsShellTraces(std::string_view bytes, bool (*dictionary)(std::string_view folded, bool namesToo));
+
 }  // namespace
+
+// Four tables in turn, so that a run of one byte does not wait on its own count.
+ByteCounts CountBytes(std::string_view bytes) {
+  std::array<ByteCounts, 4> part{};
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    ++part[0][s[i]];
+    ++part[1][s[i + 1]];
+    ++part[2][s[i + 2]];
+    ++part[3][s[i + 3]];
+  }
+  for (; i < n; ++i) ++part[0][s[i]];
+  for (int b = 0; b < 256; ++b) part[0][b] += part[1][b] + part[2][b] + part[3][b];
+  return part[0];
+}
 
 std::string DecodeCp866Plain(std::string_view bytes) {
   std::string out(bytes);
@@ -65,6 +85,12 @@ bool ShowsShellConversion(std::string_view bytes, bool (*dictionary)(std::string
   for (char c : bytes) never |= NeverFromShell(static_cast<unsigned char>(c));
   if (never) return false;
   if (bytes.find(static_cast<char>(kRightGuillemet)) != std::string_view::npos) return true;
+  return ShowsShellTraces(bytes, dictionary);
+}
+
+namespace {
+
+bool ShowsShellTraces(std::string_view bytes, bool (*dictionary)(std::string_view folded, bool namesToo)) {
   // No »: a dash, an ellipsis or a closing quote glued to a small letter; a
   // dash or an ellipsis glued to punctuation, alone between spaces, or before
   // a capitalised word ("ЧаКаштанка", "ЕНо"); a bullet opening a line.
@@ -98,13 +124,26 @@ bool ShowsShellConversion(std::string_view bytes, bool (*dictionary)(std::string
   return dictionary && WordsEndInNbsp(bytes, dictionary);
 }
 
+// ShowsShellConversion, its first two questions answered by the counts.
+bool ShowsShellConversion(std::string_view bytes, const ByteCounts& counts,
+                          bool (*dictionary)(std::string_view folded, bool namesToo)) {
+  for (int b = 0; b < 256; ++b)
+    if (counts[b] && NeverFromShell(static_cast<unsigned char>(b))) return false;
+  return counts[kRightGuillemet] > 0 || ShowsShellTraces(bytes, dictionary);
+}
+
+}  // namespace
+
 std::string DecodeCp866(std::string bytes, std::uint32_t (*language)(std::string_view folded),
-                        bool (*dictionary)(std::string_view folded, bool namesToo)) {
-  if (!ShowsShellConversion(bytes, dictionary)) {
+                        bool (*dictionary)(std::string_view folded, bool namesToo), const ByteCounts* given) {
+  const ByteCounts counts = given ? *given : CountBytes(bytes);
+  if (!ShowsShellConversion(bytes, counts, dictionary)) {
     for (char& c : bytes) c = static_cast<char>(kDos[static_cast<unsigned char>(c)]);
     return bytes;
   }
-  return shell::Repair(std::move(bytes), language, dictionary).Run();
+  std::size_t doubtful = 0;
+  for (int b = 0; b < 256; ++b) doubtful += shell::Doubtful(static_cast<unsigned char>(b)) ? counts[b] : 0;
+  return shell::Repair(std::move(bytes), language, dictionary).Run(doubtful);
 }
 
 }  // namespace kx

@@ -7,11 +7,18 @@
 // such byte back to its punctuation where the context shows it, and leaves
 // genuine CP866 text (where those bytes are the letters they look like) alone.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kx {
+
+// How often each byte value occurs in a text: one pass that the guess of the
+// code page and the repair share.
+using ByteCounts = std::array<std::size_t, 256>;
+ByteCounts CountBytes(std::string_view bytes);
 
 // Every byte read as CP866, with no repair.
 std::string DecodeCp866Plain(std::string_view bytes);
@@ -24,7 +31,9 @@ bool ShowsShellConversion(std::string_view bytes, bool (*dictionary)(std::string
 // Plain CP866, repaired when the text shows the shell's conversion;
 // `language` and `dictionary` as for DecodeInput, here optional. The result
 // takes the place of the bytes.
+// `counts`, when given, are the bytes' CountBytes.
 std::string DecodeCp866(std::string bytes, std::uint32_t (*language)(std::string_view folded) = nullptr,
-                        bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr);
+                        bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr,
+                        const ByteCounts* counts = nullptr);
 
 }  // namespace kx

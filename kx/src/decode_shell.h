@@ -50,6 +50,10 @@ inline constexpr unsigned char kNbspByte = 0xA0, kGuillemetByte = 0xAB, kRightGu
 inline constexpr unsigned char kCopyright = 0xA9;  // ©, which reads as й
 inline constexpr unsigned char kLowQuote = 0x84, kLeftQuote = 0x93, kRightQuote = 0x94;  // „ “ ”
 
+// A byte whose punctuation reading the repair weighs, or that bounds its
+// rules (», line ends).
+constexpr bool Doubtful(unsigned char b) { return kAlts[b] != Alt::None || b == kRightGuillemet || b == '\n' || b == '\r'; }
+
 // A decision on one doubtful byte: its letter, or punctuation of a kind.
 enum Decision : std::uint8_t { kAsLetter, kAsOpening, kAsClosing, kAsDash, kAsSpace };
 
@@ -120,7 +124,8 @@ class Repair {
   Repair(std::string bytes, std::uint32_t (*language)(std::string_view folded),
          bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr)
       : language_(language), dictionary_(dictionary), text_(std::move(bytes)) {}
-  std::string Run();
+  // `doubtful`: how many of the bytes are Doubtful.
+  std::string Run(std::size_t doubtful);
 
  private:
   std::size_t Size() const { return text_.size(); }
@@ -166,7 +171,7 @@ class Repair {
   void DecideByWords();
   void FindGluedWords();
   void SplitGluedWords();
-  void FindDoubtful();
+  void FindDoubtful(std::size_t count);
   void FindSigns();
   bool LetterAt(std::size_t i) const;
   bool Continues(std::size_t i) const;
@@ -174,6 +179,7 @@ class Repair {
   std::size_t RunEnd(std::size_t i) const;
   std::size_t StartKey(std::size_t b, std::size_t e) const;
   bool WantedStart(std::size_t b, std::size_t e) const;
+  void WantStart(std::size_t b, std::size_t e);
   void AskQuestions(std::size_t b, std::size_t e);
   void AddOpener(std::size_t b, std::size_t e);
   void Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd);
@@ -218,7 +224,7 @@ class Repair {
   std::unordered_set<std::uint32_t> closingQuotes_;  // the ‘ and “ taken for closing marks
   std::vector<std::uint32_t> doubtful_;    // bytes with a punctuation reading, » and line ends
   std::vector<std::uint32_t> quoteMarks_;  // of those: the decided quotation marks, » and line ends
-  std::vector<bool> wantedStarts_ = std::vector<bool>(1 << 20);  // length and first two letters of asked words
+  std::vector<std::uint64_t> wantedStarts_ = std::vector<std::uint64_t>((1 << 20) / 64);  // length and first two letters of asked words, a bit each
   std::vector<Asked> questions_;
   struct Glued {
     std::size_t b, at, e;  // a run the language lacks, parted by the а at `at` into two of its words

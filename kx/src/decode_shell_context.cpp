@@ -244,8 +244,12 @@ void Repair::DecideNbsp(std::size_t i) {
 // settles: the space after a new dash ("?Цаприбавила"), the capital after a
 // new space ("яаИвана").
 void Repair::DecideByContext() {
+  // An а between two Cyrillic letters is one of the word's own: most of them.
+  const auto inWord = [this](std::size_t i) {
+    return i > 0 && text::IsCyrillicLetter(Out(i - 1)) && i + 1 < Size() && text::IsCyrillicLetter(Out(i + 1));
+  };
   for (std::size_t i : doubtful_)
-    if (Raw(i) == kNbspByte && !Dec(i)) DecideNbsp(i);
+    if (Raw(i) == kNbspByte && !Dec(i) && !inWord(i)) DecideNbsp(i);
   for (std::size_t i : doubtful_) {
     const Alt a = kAlts[Raw(i)];
     if (Dec(i) || a == Alt::None || a == Alt::Nbsp) continue;
@@ -264,19 +268,16 @@ void Repair::DecideByContext() {
   }
 }
 
-// The shell table over the text in place, listing the doubtful bytes on the
-// way: a count first, so that the list is made at its size, then one pass
-// with no branch on the byte.
-void Repair::FindDoubtful() {
+// The shell table over the text in place, listing its `count` doubtful
+// bytes on the way: one pass with no branch on the byte.
+void Repair::FindDoubtful(std::size_t count) {
   static constexpr auto kDoubtful = [] {
     std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = kAlts[b] != Alt::None || b == kRightGuillemet || b == '\n' || b == '\r';
+    for (int b = 0; b < 256; ++b) t[b] = Doubtful(static_cast<unsigned char>(b));
     return t;
   }();
   auto* s = reinterpret_cast<unsigned char*>(text_.data());
   const std::size_t n = text_.size();
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < n; ++i) count += kDoubtful[s[i]];
   doubtful_.resize(count + 1);
   std::uint32_t* out = doubtful_.data();
   std::size_t k = 0;
@@ -308,8 +309,8 @@ void Repair::FindSigns() {
   std::inplace_merge(doubtful_.begin(), doubtful_.begin() + static_cast<std::ptrdiff_t>(middle), doubtful_.end());
 }
 
-std::string Repair::Run() {
-  FindDoubtful();
+std::string Repair::Run(std::size_t doubtful) {
+  FindDoubtful(doubtful);
   FindSigns();
   DecideByContext();
   for (std::size_t i : doubtful_) {

@@ -40,7 +40,14 @@ std::size_t Repair::StartKey(std::size_t b, std::size_t e) const {
   const std::size_t two = FoldedAt(text_, b) << 8 | (e - b > 1 ? FoldedAt(text_, b + 1) : 0);
   return two << 4 | std::min<std::size_t>(e - b, 15);
 }
-bool Repair::WantedStart(std::size_t b, std::size_t e) const { return wantedStarts_[StartKey(b, e)]; }
+bool Repair::WantedStart(std::size_t b, std::size_t e) const {
+  const std::size_t key = StartKey(b, e);
+  return wantedStarts_[key >> 6] >> (key & 63) & 1;
+}
+void Repair::WantStart(std::size_t b, std::size_t e) {
+  const std::size_t key = StartKey(b, e);
+  wantedStarts_[key >> 6] |= std::uint64_t{1} << (key & 63);
+}
 
 std::uint32_t Repair::Count(std::size_t b, std::size_t e) const { return words_.Count(Span(b, e)); }
 std::uint32_t Repair::FormsCount(std::size_t b, std::size_t e) const {
@@ -95,7 +102,7 @@ void Repair::Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin
   for (const auto& [from, to] : {std::pair{b, e}, std::pair{restBegin, restEnd}}) {
     words_.Want(Span(from, to));
     if (to - from > kFormsPrefix) forms_.Want(Span(from, from + kFormsPrefix));
-    wantedStarts_[StartKey(from, to)] = true;
+    WantStart(from, to);
   }
 }
 
@@ -169,6 +176,7 @@ void Repair::AddOpener(std::size_t b, std::size_t e) {
 // "внем"), so that a glued "ванем" can be weighed against the words apart.
 void Repair::CountWords() {
   const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
+  const char* t = text_.data();
   std::size_t prevBegin = 0, prevEnd = 0;
   std::string apart;
   ForEachLetterRun(text_, [&](std::size_t b, std::size_t e) {
@@ -176,9 +184,9 @@ void Repair::CountWords() {
     // those are hashed, the beginning once for both counts.
     if (WantedStart(b, e)) {
       const std::size_t headEnd = std::min(e, b + kFormsPrefix);
-      const std::uint32_t head = FoldedHash(Span(b, headEnd));
-      if (e - b > kFormsPrefix) forms_.Saw(Span(b, headEnd), head);
-      words_.Saw(Span(b, e), FoldedHash(Span(headEnd, e), head));
+      const std::uint32_t head = FoldedHash(std::string_view(t + b, headEnd - b));
+      if (e - b > kFormsPrefix) forms_.Saw(std::string_view(t + b, kFormsPrefix), head);
+      words_.Saw(std::string_view(t + b, e - b), FoldedHash(std::string_view(t + headEnd, e - headEnd), head));
     }
     if (spaceAfterOneLetter_ && prevEnd - prevBegin == 1 && OneLetterWord(FoldedAt(text_, prevBegin)) &&
         std::all_of(s + prevEnd, s + b, [](unsigned char c) { return c == ' '; })) {
@@ -274,7 +282,7 @@ void Repair::FindGluedWords() {
     glued_.push_back({b, split, e});
     for (const auto& [from, to] : {std::pair{b, split}, std::pair{split + 1, e}}) {
       words_.Want(Span(from, to));
-      wantedStarts_[StartKey(from, to)] = true;
+      WantStart(from, to);
     }
   }
 }
@@ -341,7 +349,7 @@ void Repair::DecideByWords() {
     for (std::size_t from : {c.at, c.at + 1}) {
       words_.Want(Span(from, c.end));
       if (c.end - from > kFormsPrefix) forms_.Want(Span(from, from + kFormsPrefix));
-      wantedStarts_[StartKey(from, c.end)] = true;
+      WantStart(from, c.end);
     }
   }
   FindGluedWords();

@@ -21,7 +21,12 @@ void ForEachLetterRun(std::string_view text, Fn fn) {
       continue;
     }
     const std::size_t begin = i;
-    while (i < n && (text::IsLetter(s[i]) || (s[i] == '-' && i + 1 < n && text::IsLetter(s[i + 1])))) ++i;
+    for (;;) {
+      ++i;
+      while (i < n && text::IsLetter(s[i])) ++i;
+      if (i + 1 < n && s[i] == '-' && text::IsLetter(s[i + 1])) continue;  // on past the hyphen and the letter
+      break;
+    }
     fn(begin, i);
   }
 }
