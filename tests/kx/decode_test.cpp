@@ -80,7 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Я был в гимназии, если честно, если подумать. Он,\xc2\xa0\xe2\x80\x93 тоже,\xc2\xa0\xe2\x80\x93 "
                    "учился в\xc2\xa0гимназии. А\xc2\xa0если бы нет? Тогда а\xc2\xa0если? Я знаю, я\xc2\xa0знаю, я\xc2\xa0и он."},
         Punctuated{"em dash, no-break space and a small word known elsewhere",
-                   "Он сказал,\xc2\xa0\xe2\x80\x93 или да, или нет.\n\xe2\x80\x93\xc2\xa0Что?\n\xe2\x80\x93\xc2\xa0или нет."}));
+                   "Он сказал,\xc2\xa0\xe2\x80\x93 или да, или нет.\n\xe2\x80\x93\xc2\xa0Что?\n\xe2\x80\x93\xc2\xa0или нет."},
+        // The first and the last byte of the text are doubtful ones.
+        Punctuated{"a dash opens the text, an ellipsis ends it", "\xe2\x80\x94 Куда? \xe2\x80\x94 Он ждал\xe2\x80\xa6"},
+        Punctuated{"the text is one quoted word", "«Каштанка»"},
+        // One “ closes, another opens: a mark the text holds only as a byte.
+        Punctuated{"“ closing one quote and opening the next",
+                   "Не могу отдать „всего“ сразу, сказал он: “Pater Seraphicus” и замолчал."}));
 
 // Genuine CP866 (a DOS text, no shell in between): а, л, Е, Ч, Ц, Д, У, Ф
 // are letters in every place of a word, and nothing may be "repaired".
@@ -220,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"the non-breaking hyphen and the minus are hyphens", "деньги\xe2\x80\x91то, 5\xe2\x88\x92" "3",
                  "деньги-то, 5-3"},
         Utf8Case{"thin and narrow spaces", "а\xe2\x80\x89б\xe2\x80\xaf" "в", "а б\xc2\xa0в"},
-        Utf8Case{"invisible marks are dropped", "\xef\xbb\xbf" "до\xe2\x80\x8bм", "дом"}));
+        Utf8Case{"invisible marks are dropped", "\xef\xbb\xbf" "до\xe2\x80\x8bм", "дом"},
+        Utf8Case{"long characters at both ends, the text shrinking as it is read",
+                 "\xf0\x9f\x98\x80да\xe2\x80\x94нет\xe2\x80\x8b", "?да\xe2\x80\x94нет"}));
 
 // A short text says little about its own words: the language's word list
 // settles "в\xA0гимназии" there, and without a list the glued word stays.
