@@ -2,6 +2,7 @@
 // the words are named first, then the text is read once and only they are
 // counted, in a table small enough to stay in the cache.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -34,9 +35,15 @@ void ForEachLetterRun(std::string_view text, Fn fn) {
 class WantedCounts {
  public:
   // Names a word to be counted (case-folded; naming it twice is harmless).
-  void Want(std::string_view word) { words_.Intern(word); }
+  void Want(std::string_view word) {
+    const std::uint32_t hash = FoldedHash(word);
+    words_.Intern(word, hash);
+    named_[(hash & kNamedMask) >> 6] |= std::uint64_t{1} << (hash & 63);
+  }
   // One occurrence of a word, with its FoldedHash: counted if it was named.
+  // Most words of a text were not: a bit of their hash tells, before the table is read.
   void Saw(std::string_view word, std::uint32_t hash) {
+    if (!(named_[(hash & kNamedMask) >> 6] >> (hash & 63) & 1)) return;
     if (const std::uint32_t id = words_.Find(word, hash); id != Table::NotFound) ++words_.ValueOf(id);
   }
   std::uint32_t Count(std::string_view word) const { return Count(word, FoldedHash(word)); }
@@ -47,7 +54,9 @@ class WantedCounts {
 
  private:
   using Table = StringTable<FoldedKeys, std::uint32_t>;
+  static constexpr std::uint32_t kNamedMask = (1u << 16) - 1;  // 8 KB of bits, beside the cache's first level
   Table words_{128};
+  std::array<std::uint64_t, (kNamedMask + 1) / 64> named_{};  // a bit for each hash of a named word
 };
 
 }  // namespace kx
