@@ -179,15 +179,13 @@ void Repair::CountWords() {
   const char* t = text_.data();
   std::size_t prevBegin = 0, prevEnd = 0;
   std::string apart;
-  ForEachLetterRun(text_, [&](std::size_t b, std::size_t e) {
-    // Few runs share a length and first letters with an asked word: only
-    // those are hashed, the beginning once for both counts.
-    if (WantedStart(b, e)) {
-      const std::size_t headEnd = std::min(e, b + kFormsPrefix);
-      const std::uint32_t head = FoldedHash(std::string_view(t + b, headEnd - b));
-      if (e - b > kFormsPrefix) forms_.Saw(std::string_view(t + b, kFormsPrefix), head);
-      words_.Saw(std::string_view(t + b, e - b), FoldedHash(std::string_view(t + headEnd, e - headEnd), head));
-    }
+  ForEachLetterRun(text_, kFormsPrefix, [&](std::size_t b, std::size_t e, std::uint32_t hash, std::uint32_t head) {
+    // An asked word shares its length and first letters with the runs that
+    // are it; the beginnings of longer words count only in runs that do so
+    // with some asked word.
+    words_.Saw(std::string_view(t + b, e - b), hash);
+    if (e - b > kFormsPrefix && forms_.MayHaveNamed(head) && WantedStart(b, e))
+      forms_.Saw(std::string_view(t + b, kFormsPrefix), head);
     if (spaceAfterOneLetter_ && prevEnd - prevBegin == 1 && OneLetterWord(FoldedAt(text_, prevBegin)) &&
         std::all_of(s + prevEnd, s + b, [](unsigned char c) { return c == ' '; })) {
       apart.assign(1, text_[prevBegin]);
@@ -297,13 +295,24 @@ bool Repair::LetterAt(std::size_t i) const { return i < text_.size() && text::Is
 bool Repair::Continues(std::size_t i) const {
   return i > 0 && (LetterAt(i - 1) || (text_[i - 1] == '-' && i >= 2 && LetterAt(i - 2)));
 }
+// Back over letters, and over a hyphen with a letter before it.
 std::size_t Repair::RunBegin(std::size_t i) const {
-  while (Continues(i)) i -= LetterAt(i - 1) ? 1 : 2;
-  return i;
+  const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
+  for (;;) {
+    while (i > 0 && text::IsLetter(s[i - 1])) --i;
+    if (i < 2 || s[i - 1] != '-' || !text::IsLetter(s[i - 2])) return i;
+    i -= 2;
+  }
 }
+// On over letters, and over a hyphen with a letter after it.
 std::size_t Repair::RunEnd(std::size_t i) const {
-  while (LetterAt(i + 1) || (Raw(i + 1) == '-' && LetterAt(i + 2))) i += LetterAt(i + 1) ? 1 : 2;
-  return i + 1;
+  const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
+  const std::size_t n = Size();
+  for (++i;;) {
+    while (i < n && text::IsLetter(s[i])) ++i;
+    if (i + 1 >= n || s[i] != '-' || !text::IsLetter(s[i + 1])) return i;
+    i += 2;
+  }
 }
 
 // Doubtful words that context alone does not settle, decided by the words
@@ -311,17 +320,18 @@ std::size_t Repair::RunEnd(std::size_t i) const {
 // it, ends it, or follows its first letter; each is asked about once.
 void Repair::DecideByWords() {
   std::size_t asked = Size();
-  const auto ask = [&](std::size_t b) {
+  // (`e`, when known: the run's end)
+  const auto ask = [&](std::size_t b, std::size_t e = 0) {
     if (b == asked) return;
     asked = b;
-    AskQuestions(b, RunEnd(b));
+    AskQuestions(b, e ? e : RunEnd(b));
   };
   for (std::size_t i : doubtful_) {
     if (!LetterAt(i)) continue;
     const bool begins = !Continues(i);
     if (begins) ask(i);
     else if (Raw(i) == kNbspByte && !Continues(i - 1)) ask(i - 1);
-    if (!begins && !LetterAt(i + 1) && !(Raw(i + 1) == '-' && LetterAt(i + 2))) ask(RunBegin(i));
+    if (!begins && !LetterAt(i + 1) && !(Raw(i + 1) == '-' && LetterAt(i + 2))) ask(RunBegin(i), i + 1);
   }
   // Only the openers that a closing mark consults need counts.
   PairQuotes(false);

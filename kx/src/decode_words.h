@@ -11,9 +11,16 @@
 
 namespace kx {
 
-// Calls fn(begin, end) for every run of letters (1251) with inner hyphens.
+// Calls fn(begin, end, hash, head) for every run of letters (1251) with
+// inner hyphens: `hash` is the run's FoldedHash, `head` that of its first
+// `headSize` bytes (of the whole run when shorter), both made as it is read.
 template <class Fn>
-void ForEachLetterRun(std::string_view text, Fn fn) {
+void ForEachLetterRun(std::string_view text, std::size_t headSize, Fn fn) {
+  static constexpr auto kFold = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = text::FoldChar(static_cast<unsigned char>(c));
+    return t;
+  }();
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n;) {
@@ -22,13 +29,16 @@ void ForEachLetterRun(std::string_view text, Fn fn) {
       continue;
     }
     const std::size_t begin = i;
+    std::uint32_t hash = FoldedHash({}), head = 0;
     for (;;) {
+      hash = (hash ^ kFold[s[i]]) * 16777619u;
       ++i;
-      while (i < n && text::IsLetter(s[i])) ++i;
-      if (i + 1 < n && s[i] == '-' && text::IsLetter(s[i + 1])) continue;  // on past the hyphen and the letter
+      head = i - begin == headSize ? hash : head;
+      if (i < n && text::IsLetter(s[i])) continue;
+      if (i + 1 < n && s[i] == '-' && text::IsLetter(s[i + 1])) continue;  // on to the hyphen and the letter
       break;
     }
-    fn(begin, i);
+    fn(begin, i, hash, i - begin < headSize ? hash : head);
   }
 }
 
@@ -40,10 +50,12 @@ class WantedCounts {
     words_.Intern(word, hash);
     named_[(hash & kNamedMask) >> 6] |= std::uint64_t{1} << (hash & 63);
   }
+  // Whether a word of this FoldedHash may have been named: no when it was not.
+  bool MayHaveNamed(std::uint32_t hash) const { return named_[(hash & kNamedMask) >> 6] >> (hash & 63) & 1; }
   // One occurrence of a word, with its FoldedHash: counted if it was named.
   // Most words of a text were not: a bit of their hash tells, before the table is read.
   void Saw(std::string_view word, std::uint32_t hash) {
-    if (!(named_[(hash & kNamedMask) >> 6] >> (hash & 63) & 1)) return;
+    if (!MayHaveNamed(hash)) return;
     if (const std::uint32_t id = words_.Find(word, hash); id != Table::NotFound) ++words_.ValueOf(id);
   }
   std::uint32_t Count(std::string_view word) const { return Count(word, FoldedHash(word)); }
