@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "decode_shell.h"
+#include "parallel.h"
 #include "Letters.h"
 
 namespace kx {
@@ -55,10 +57,8 @@ bool WordsEndInNbsp(std::string_view bytes, bool (*dictionary)(std::string_view 
 // The shell's traces beyond the byte counts' » (see ShowsShellConversion).
 bool ShowsShellTraces(std::string_view bytes, bool (*dictionary)(std::string_view folded, bool namesToo));
 
-}  // namespace
-
 // Four tables in turn, so that a run of one byte does not wait on its own count.
-ByteCounts CountBytes(std::string_view bytes) {
+ByteCounts CountBytesHere(std::string_view bytes) {
   std::array<ByteCounts, 4> part{};
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
@@ -72,6 +72,23 @@ ByteCounts CountBytes(std::string_view bytes) {
   for (; i < n; ++i) ++part[0][s[i]];
   for (int b = 0; b < 256; ++b) part[0][b] += part[1][b] + part[2][b] + part[3][b];
   return part[0];
+}
+
+}  // namespace
+
+// A large text in parts on threads, their counts added up.
+ByteCounts CountBytes(std::string_view bytes) {
+  constexpr std::size_t kPart = 256 * 1024;
+  const std::size_t parts = PartsFor(bytes.size(), kPart);
+  if (parts <= 1) return CountBytesHere(bytes);
+  std::vector<ByteCounts> counts(parts);
+  RunParts(parts, [&](std::size_t k) {
+    const std::size_t from = PartBegin(bytes.size(), parts, k);
+    counts[k] = CountBytesHere(bytes.substr(from, PartBegin(bytes.size(), parts, k + 1) - from));
+  });
+  for (std::size_t k = 1; k < parts; ++k)
+    for (int b = 0; b < 256; ++b) counts[0][b] += counts[k][b];
+  return counts[0];
 }
 
 std::string DecodeCp866Plain(std::string_view bytes) {

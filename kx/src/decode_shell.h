@@ -184,6 +184,8 @@ class Repair {
   void AddOpener(std::size_t b, std::size_t e);
   void Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd);
   void CountWords();
+  void CountWords(std::size_t from, std::size_t to, WantedCounts& words, WantedCounts& forms, WantedCounts& pairs) const;
+  static constexpr std::size_t kCountPart = 256 * 1024;  // bytes a thread's part of the count has at least
   void Answer(const Asked& q);
   bool SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const;
   bool ChooseOpener(const std::vector<std::size_t>& pending, bool strictOnly);

@@ -1,6 +1,7 @@
 #include "decode_shell.h"
 
 #include "Letters.h"
+#include "parallel.h"
 
 #include <algorithm>
 #include <array>
@@ -269,7 +270,8 @@ void Repair::DecideByContext() {
 }
 
 // The shell table over the text in place, listing its `count` doubtful
-// bytes on the way: one pass with no branch on the byte.
+// bytes on the way: one pass with no branch on the byte; a large text in
+// parts on threads, each part counting its own first.
 void Repair::FindDoubtful(std::size_t count) {
   static constexpr auto kDoubtful = [] {
     std::array<std::uint8_t, 256> t{};
@@ -278,16 +280,40 @@ void Repair::FindDoubtful(std::size_t count) {
   }();
   auto* s = reinterpret_cast<unsigned char*>(text_.data());
   const std::size_t n = text_.size();
-  doubtful_.resize(count + 1);
-  std::uint32_t* out = doubtful_.data();
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char b = s[i];
-    out[k] = static_cast<std::uint32_t>(i);
-    k += kDoubtful[b];
-    s[i] = kShell[b];
+  // Each part's list, and a slot past it for the pass's last write.
+  const std::size_t parts = PartsFor(n, kCountPart);
+  std::vector<std::size_t> at(parts + 1, 0);
+  if (parts > 1) {
+    RunParts(parts, [&](std::size_t k) {
+      std::size_t c = 0;
+      for (std::size_t i = PartBegin(n, parts, k), end = PartBegin(n, parts, k + 1); i < end; ++i) c += kDoubtful[s[i]];
+      at[k + 1] = c;
+    });
+  } else {
+    at[1] = count;
   }
-  doubtful_.resize(count);
+  for (std::size_t k = 0; k < parts; ++k) at[k + 1] += at[k] + 1;
+  doubtful_.resize(at[parts]);
+  std::uint32_t* out = doubtful_.data();
+  const auto fill = [&](std::size_t k) {
+    std::size_t d = at[k];
+    for (std::size_t i = PartBegin(n, parts, k), end = PartBegin(n, parts, k + 1); i < end; ++i) {
+      const unsigned char b = s[i];
+      out[d] = static_cast<std::uint32_t>(i);
+      d += kDoubtful[b];
+      s[i] = kShell[b];
+    }
+  };
+  if (parts > 1) RunParts(parts, fill);
+  else fill(0);
+  // The parts' lists one after another.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < parts; ++k) {
+    const std::size_t size = at[k + 1] - 1 - at[k];
+    std::copy(out + at[k], out + at[k] + size, out + kept);
+    kept += size;
+  }
+  doubtful_.resize(kept);
 }
 
 // ©: a й that stands alone, as no Russian word does ("(© 2004)", "Spears

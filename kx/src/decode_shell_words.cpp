@@ -2,6 +2,7 @@
 
 #include "decode_shell.h"
 #include "Letters.h"
+#include "parallel.h"
 
 namespace kx::shell {
 namespace {
@@ -174,23 +175,56 @@ void Repair::AddOpener(std::size_t b, std::size_t e) {
 // Reads the text once, counting the words asked about, the beginnings of the
 // longer ones, and each one-letter word with the word after it ("в нем" as
 // "внем"), so that a glued "ванем" can be weighed against the words apart.
+// A large text in parts on threads, each with copies of the tables, whose
+// counts are then added up (the parts bounded by PartBoundFrom).
 void Repair::CountWords() {
+  const std::size_t n = Size();
+  const std::size_t parts = PartsFor(n, kCountPart);
+  if (parts <= 1) {
+    CountWords(0, n, words_, forms_, pairs_);
+    return;
+  }
+  std::vector<std::size_t> bounds(parts + 1, n);
+  bounds[0] = 0;
+  for (std::size_t k = 1; k < parts; ++k) {
+    bounds[k] = PartBoundFrom(text_, std::max(PartBegin(n, parts, k), bounds[k - 1]));
+  }
+  struct Tables {
+    WantedCounts words, forms, pairs;
+  };
+  std::vector<Tables> copies(parts - 1, Tables{words_, forms_, pairs_});
+  RunParts(parts, [&](std::size_t k) {
+    if (k == 0) CountWords(bounds[0], bounds[1], words_, forms_, pairs_);
+    else CountWords(bounds[k], bounds[k + 1], copies[k - 1].words, copies[k - 1].forms, copies[k - 1].pairs);
+  });
+  for (const Tables& t : copies) {
+    words_.Add(t.words);
+    forms_.Add(t.forms);
+    pairs_.Add(t.pairs);
+  }
+}
+
+void Repair::CountWords(std::size_t from, std::size_t to, WantedCounts& words, WantedCounts& forms,
+                        WantedCounts& pairs) const {
   const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
   const char* t = text_.data();
   std::size_t prevBegin = 0, prevEnd = 0;
   std::string apart;
-  ForEachLetterRun(text_, kFormsPrefix, [&](std::size_t b, std::size_t e, std::uint32_t hash, std::uint32_t head) {
+  const std::string_view part = std::string_view(text_).substr(from, to - from);
+  ForEachLetterRun(part, kFormsPrefix, [&](std::size_t b, std::size_t e, std::uint32_t hash, std::uint32_t head) {
+    b += from;
+    e += from;
     // An asked word shares its length and first letters with the runs that
     // are it; the beginnings of longer words count only in runs that do so
     // with some asked word.
-    words_.Saw(std::string_view(t + b, e - b), hash);
-    if (e - b > kFormsPrefix && forms_.MayHaveNamed(head) && WantedStart(b, e))
-      forms_.Saw(std::string_view(t + b, kFormsPrefix), head);
+    words.Saw(std::string_view(t + b, e - b), hash);
+    if (e - b > kFormsPrefix && forms.MayHaveNamed(head) && WantedStart(b, e))
+      forms.Saw(std::string_view(t + b, kFormsPrefix), head);
     if (spaceAfterOneLetter_ && prevEnd - prevBegin == 1 && OneLetterWord(FoldedAt(text_, prevBegin)) &&
         std::all_of(s + prevEnd, s + b, [](unsigned char c) { return c == ' '; })) {
       apart.assign(1, text_[prevBegin]);
       apart.append(text_, b, e - b);
-      pairs_.Saw(apart, FoldedHash(apart));
+      pairs.Saw(apart, FoldedHash(apart));
     }
     prevBegin = b;
     prevEnd = e;

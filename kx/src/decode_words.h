@@ -42,6 +42,16 @@ void ForEachLetterRun(std::string_view text, std::size_t headSize, Fn fn) {
   }
 }
 
+// Where a part of `text` from about `at` on may begin, so that counting the
+// parts one by one counts as one pass does: the first byte from `at` on that
+// no run of letters holds and that no one-letter word and the word after it
+// ("в нем") stand across: neither a letter, nor a hyphen, nor a space.
+inline std::size_t PartBoundFrom(std::string_view text, std::size_t at) {
+  while (at < text.size() && (text::IsLetter(static_cast<unsigned char>(text[at])) || text[at] == '-' || text[at] == ' '))
+    ++at;
+  return std::min(at, text.size());
+}
+
 class WantedCounts {
  public:
   // Names a word to be counted (case-folded; naming it twice is harmless).
@@ -57,6 +67,10 @@ class WantedCounts {
   void Saw(std::string_view word, std::uint32_t hash) {
     if (!MayHaveNamed(hash)) return;
     if (const std::uint32_t id = words_.Find(word, hash); id != Table::NotFound) ++words_.ValueOf(id);
+  }
+  // Adds the counts of a copy of this table, counted on another part of the text.
+  void Add(const WantedCounts& part) {
+    for (std::uint32_t id = 0; id < words_.Size(); ++id) words_.ValueOf(id) += part.words_.ValueOf(id);
   }
   std::uint32_t Count(std::string_view word) const { return Count(word, FoldedHash(word)); }
   std::uint32_t Count(std::string_view word, std::uint32_t hash) const {

@@ -9,6 +9,7 @@
 #include "DosWin.h"
 #include "decode.h"
 #include "decode_cp866.h"
+#include "parallel.h"
 #include "Cp1251.h"
 #include "tokenizer.h"
 
@@ -280,6 +281,25 @@ TEST(DecodeInput, TheShippedTableAgreesWithTheListOnEveryForm) {
 TEST(DecodeInput, Cp1251IsTakenAsItIs) {
   const std::string text = "«Да» \xe2\x80\x94 нет\xe2\x80\xa6\r\n"_1251;
   EXPECT_EQ(kx::DecodeInput(text, InputEncoding::Cp1251), text);
+}
+
+// A large text is read in parts on threads: the repair is the same on one
+// thread, whatever the parts' bounds fall on (a word, "в нем", a dash).
+TEST(DecodeInput, PartsOnThreadsRepairAsOneThread) {
+  std::string text;
+  for (int k = 0; text.size() < 1500000; ++k) {
+    text += "Он сказал,\xc2\xa0\xe2\x80\x93 или да, или нет. «Каштанка» \xe2\x80\x94 в нем, "
+            "в\xc2\xa0нем и в\xc2\xa0гимназии\xe2\x80\xa6 "_1251;
+    text += std::to_string(k) + (k % 7 ? " " : "\r\n");
+  }
+  const std::string shell = WinToDos(text);
+  kx::SetThreadLimit(1);
+  const std::string alone = kx::DecodeInput(shell, InputEncoding::Auto);
+  kx::SetThreadLimit(5);
+  const std::string parted = kx::DecodeInput(shell, InputEncoding::Auto);
+  kx::SetThreadLimit(0);
+  EXPECT_EQ(parted, alone);
+  EXPECT_EQ(alone.substr(0, 200), text.substr(0, 200));  // and the repair did its work
 }
 
 TEST(DecodeInput, EmptyInputGivesEmptyText) {

@@ -149,3 +149,15 @@ TEST(WantedCounts, CountsOnlyTheNamedWords) {
 }
 
 }  // namespace
+
+// A part of a text counted on its own thread begins where no word and no
+// one-letter word with the next one stand across.
+TEST(WantedCounts, PartsBeginBetweenWords) {
+  struct Case {
+    const char* text;
+    std::size_t at, bound;
+  };
+  for (const Case& c : {Case{"abc, def", 1, 3}, Case{"abc, def", 3, 3}, Case{"abc, def", 4, 8},
+                        Case{"ab-cd.ef", 2, 5}, Case{"x y z", 0, 5}, Case{"ab\r\ncd", 1, 2}, Case{"", 0, 0}})
+    EXPECT_EQ(kx::PartBoundFrom(c.text, c.at), c.bound) << c.text << " from " << c.at;
+}
