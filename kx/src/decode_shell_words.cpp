@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "decode_shell.h"
 #include "Letters.h"
@@ -486,13 +487,26 @@ void Repair::PairQuotes(bool choose) {
     c.pending.clear();
   };
   if (quoteMarks_.empty()) {  // the marks and line ends, once: the pairing reads them twice
-    for (std::size_t i : doubtful_) {
-      const unsigned char b = Raw(i);
-      if (b == '\n' || b == '\r' || b == kRightGuillemet ||
-          (Dec(i) && (b == kGuillemetByte || b == kLowQuote || b == kLeftQuote || b == kRightQuote)))
-        quoteMarks_.push_back(static_cast<std::uint32_t>(i));
+    // Line ends, », and the quotation marks decided as such, which alone
+    // hold their own byte: a table of the text's bytes tells, with no branch.
+    static constexpr auto kMark = [] {
+      std::array<std::uint8_t, 256> t{};
+      for (unsigned char b : {static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r'), kRightGuillemet,
+                              kGuillemetByte, kLowQuote, kLeftQuote, kRightQuote})
+        t[b] = 1;
+      return t;
+    }();
+    const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
+    std::size_t count = 0;
+    for (std::uint32_t i : doubtful_) count += kMark[s[i]];
+    quoteMarks_.resize(count + 2);
+    std::size_t k = 0;
+    for (std::uint32_t i : doubtful_) {
+      quoteMarks_[k] = i;
+      k += kMark[s[i]];
     }
-    quoteMarks_.push_back(static_cast<std::uint32_t>(Size()));  // the end: the last candidates are read in
+    quoteMarks_[k] = static_cast<std::uint32_t>(Size());  // the end: the last candidates are read in
+    quoteMarks_.resize(k + 1);
   }
   std::size_t next = 0, last = 0;  // the previous mark or line end
   for (std::size_t i : quoteMarks_) {
