@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "Cp866.h"
 #include "decode_words.h"
+#include "Letters.h"
 
 namespace kx::shell {
 
@@ -67,15 +67,18 @@ constexpr std::uint8_t NeverFromShell(unsigned char b) {
 // The repair keeps one buffer: each byte as the shell table reads it, and a
 // doubtful byte taken for punctuation as that punctuation, its own 1251 byte.
 // Those bytes never come out of the table, so the buffer alone tells what
-// was decided and which byte came in; but a ‘ or “ may open or close, which
-// the buffer does not hold.
+// was decided and which byte came in. A ‘ or “ may open or close: one that
+// closes is held, until the repair ends, as a byte that 1251 leaves unused or
+// that the table never writes, a non-letter as they are.
+inline constexpr unsigned char kClosingSingleHeld = 0x98, kClosingDoubleHeld = 0xA4;  // ‘ and “ closing
 constexpr Decision DecisionOfPunctuation(unsigned char b) {
+  if (b == kClosingSingleHeld || b == kClosingDoubleHeld) return kAsClosing;
   switch (kAlts[b]) {
     case Alt::Dash: case Alt::Bullet: return kAsDash;
     case Alt::Nbsp: return kAsSpace;
-    case Alt::Opening: case Alt::Guillemet: return kAsOpening;
+    case Alt::Opening: case Alt::Guillemet: case Alt::Quote: return kAsOpening;
     case Alt::None: return b == kCopyright ? kAsClosing : kAsLetter;
-    default: return kAsClosing;  // ellipsis, closing marks, signs; a quote asks further
+    default: return kAsClosing;  // ellipsis, closing marks, signs
   }
 }
 inline constexpr std::array<Decision, 256> kDecisionOf = [] {
@@ -96,6 +99,16 @@ inline constexpr ByteTable kRawOf = [] {
     }
   for (int b = 0; b < 256; ++b)
     if (kDecisionOf[b] != kAsLetter) t[b] = static_cast<unsigned char>(b);
+  t[kClosingSingleHeld] = 0x91;
+  t[kClosingDoubleHeld] = kLeftQuote;
+  return t;
+}();
+// What the buffer's bytes are in the result: the held closing quotes as their own.
+inline constexpr ByteTable kReleased = [] {
+  ByteTable t{};
+  for (int b = 0; b < 256; ++b) t[b] = static_cast<unsigned char>(b);
+  t[kClosingSingleHeld] = kRawOf[kClosingSingleHeld];
+  t[kClosingDoubleHeld] = kRawOf[kClosingDoubleHeld];
   return t;
 }();
 constexpr bool BufferTellsDecisions() {
@@ -107,8 +120,13 @@ constexpr bool BufferTellsDecisions() {
     // Two bytes in, one shown: both must be plain, non-ASCII, and undoubted.
     if (shown < 0x80 || kAlts[r] != Alt::None || r == kRightGuillemet || r == kCopyright) return false;
   }
-  for (int b = 0; b < 256; ++b)  // a decided byte reads as a letter when undecided
-    if (kDecisionOf[b] != kAsLetter && kDecisionOf[kShell[b]] != kAsLetter) return false;
+  for (int b = 0; b < 256; ++b) {  // a decided byte reads as a letter when undecided
+    if (kDecisionOf[b] == kAsLetter) continue;
+    if (kDecisionOf[kShell[kRawOf[b]]] != kAsLetter || !text::IsLetter(kShell[kRawOf[b]])) return false;
+    // and, held, it is to the rules the non-letter its own byte is
+    const unsigned char own = kRawOf[b];
+    if (text::IsLetter(b) != text::IsLetter(own) || text::IsSpace(b) != text::IsSpace(own)) return false;
+  }
   return true;
 }
 static_assert(BufferTellsDecisions());
@@ -131,19 +149,13 @@ class Repair {
   std::size_t Size() const { return text_.size(); }
   unsigned char Raw(std::size_t i) const { return i < Size() ? kRawOf[static_cast<unsigned char>(text_[i])] : 0; }
   unsigned char Out(std::size_t i) const { return static_cast<unsigned char>(text_[i]); }
-  Decision Dec(std::size_t i) const {
-    if (i >= Size()) return kAsLetter;
-    const unsigned char b = static_cast<unsigned char>(text_[i]);
-    if (kAlts[b] != Alt::Quote) return kDecisionOf[b];
-    return closingQuotes_.count(static_cast<std::uint32_t>(i)) ? kAsClosing : kAsOpening;
-  }
+  Decision Dec(std::size_t i) const { return i < Size() ? kDecisionOf[static_cast<unsigned char>(text_[i])] : kAsLetter; }
   Cls ClassAt(std::size_t i) const;
   void Set(std::size_t i, Decision d) {
     const unsigned char raw = Raw(i);
-    text_[i] = static_cast<char>(d ? raw : kShell[raw]);
-    if (kAlts[raw] != Alt::Quote) return;
-    if (d == kAsClosing) closingQuotes_.insert(static_cast<std::uint32_t>(i));
-    else closingQuotes_.erase(static_cast<std::uint32_t>(i));
+    unsigned char held = d ? raw : kShell[raw];
+    if (d == kAsClosing && kAlts[raw] == Alt::Quote) held = raw == kLeftQuote ? kClosingDoubleHeld : kClosingSingleHeld;
+    text_[i] = static_cast<char>(held);
   }
   bool StartsWord(std::size_t i) const;
 
@@ -223,7 +235,6 @@ class Repair {
   std::uint32_t (*language_)(std::string_view folded);
   bool (*dictionary_)(std::string_view folded, bool namesToo);
   std::string text_;  // the text as decided so far (see kRawOf)
-  std::unordered_set<std::uint32_t> closingQuotes_;  // the ‘ and “ taken for closing marks
   std::vector<std::uint32_t> doubtful_;    // bytes with a punctuation reading, » and line ends
   std::vector<std::uint32_t> quoteMarks_;  // of those: the decided quotation marks, » and line ends
   std::vector<std::uint64_t> wantedStarts_ = std::vector<std::uint64_t>((1 << 20) / 64);  // length and first two letters of asked words, a bit each

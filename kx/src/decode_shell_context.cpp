@@ -362,6 +362,7 @@ std::string Repair::Run(std::size_t doubtful) {
       spaceAfterOneLetter_ = true;
   }
   DecideByWords();
+  for (std::size_t i : doubtful_) text_[i] = static_cast<char>(kReleased[static_cast<unsigned char>(text_[i])]);
   return std::move(text_);
 }
 

@@ -492,7 +492,7 @@ void Repair::PairQuotes(bool choose) {
     static constexpr auto kMark = [] {
       std::array<std::uint8_t, 256> t{};
       for (unsigned char b : {static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r'), kRightGuillemet,
-                              kGuillemetByte, kLowQuote, kLeftQuote, kRightQuote})
+                              kGuillemetByte, kLowQuote, kLeftQuote, kClosingDoubleHeld, kRightQuote})
         t[b] = 1;
       return t;
     }();
