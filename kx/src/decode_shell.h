@@ -134,6 +134,15 @@ static_assert(BufferTellsDecisions());
 // What a position is to the rules, with the decisions taken so far.
 enum class Cls : std::uint8_t { Edge, Space, Low, Up, Digit, Open, Close, Dash, Other };
 
+// Where a part of the doubtful bytes' list from about `d` on may begin, so
+// that the context rules, which read no further than the line, decide each
+// part as they decide the whole: the first entry from `d` on that follows a
+// line end in the list (every line end is in it), or the list's end.
+inline std::size_t LinePartFrom(const std::vector<std::uint32_t>& doubtful, std::string_view text, std::size_t d) {
+  while (d < doubtful.size() && (d == 0 || text[doubtful[d - 1]] != '\n')) ++d;
+  return d;
+}
+
 class Repair {
  public:
   // `language`, optional: how common a folded word form is (0: not in its
@@ -160,7 +169,12 @@ class Repair {
   bool StartsWord(std::size_t i) const;
 
   // By context (decode_shell_context.cpp).
-  void DecideByContext();
+  void DecideByContext(std::size_t from, std::size_t to);
+  struct Tally {
+    int spaces = 0, ellipses = 0, rightGuillemets = 0, dashesAfterNbsp = 0, dashesAfterSpace = 0, spacesAfterWords = 0;
+    bool spaceAfterOneLetter = false;
+  };
+  Tally TallyDecisions(std::size_t from, std::size_t to) const;
   void DecideCapital(std::size_t i);
   void DecideGuillemet(std::size_t i);
   void DecideNbsp(std::size_t i);

@@ -240,18 +240,19 @@ void Repair::DecideNbsp(std::size_t i) {
     Set(i, kAsSpace);
 }
 
-// Spaces first, as they settle what a capital after them is (")аТаинственный"),
-// then marks in text order; a decision is passed on to the neighbour it
-// settles: the space after a new dash ("?Цаприбавила"), the capital after a
-// new space ("яаИвана").
-void Repair::DecideByContext() {
+// Over doubtful_[from, to). Spaces first, as they settle what a capital
+// after them is (")аТаинственный"), then marks in text order; a decision is
+// passed on to the neighbour it settles: the space after a new dash
+// ("?Цаприбавила"), the capital after a new space ("яаИвана").
+void Repair::DecideByContext(std::size_t from, std::size_t to) {
   // An а between two Cyrillic letters is one of the word's own: most of them.
   const auto inWord = [this](std::size_t i) {
     return i > 0 && text::IsCyrillicLetter(Out(i - 1)) && i + 1 < Size() && text::IsCyrillicLetter(Out(i + 1));
   };
-  for (std::size_t i : doubtful_)
-    if (Raw(i) == kNbspByte && !Dec(i) && !inWord(i)) DecideNbsp(i);
-  for (std::size_t i : doubtful_) {
+  for (std::size_t d = from; d < to; ++d)
+    if (const std::size_t i = doubtful_[d]; Raw(i) == kNbspByte && !Dec(i) && !inWord(i)) DecideNbsp(i);
+  for (std::size_t d = from; d < to; ++d) {
+    const std::size_t i = doubtful_[d];
     const Alt a = kAlts[Raw(i)];
     if (Dec(i) || a == Alt::None || a == Alt::Nbsp) continue;
     if (a == Alt::Guillemet) {
@@ -335,31 +336,60 @@ void Repair::FindSigns() {
   std::inplace_merge(doubtful_.begin(), doubtful_.begin() + static_cast<std::ptrdiff_t>(middle), doubtful_.end());
 }
 
-std::string Repair::Run(std::size_t doubtful) {
-  FindDoubtful(doubtful);
-  FindSigns();
-  DecideByContext();
-  for (std::size_t i : doubtful_) {
+// What the text's decisions so far tell of its ways, over doubtful_[from, to).
+Repair::Tally Repair::TallyDecisions(std::size_t from, std::size_t to) const {
+  Tally t;
+  for (std::size_t d = from; d < to; ++d) {
+    const std::size_t i = doubtful_[d];
     const unsigned char b = Raw(i);
-    if (b == kRightGuillemet) ++rightGuillemets_;
+    if (b == kRightGuillemet) ++t.rightGuillemets;
     if (Dec(i) == kAsSpace) {
-      ++spaces_;
+      ++t.spaces;
       // A document's way: "Раздел\xA07", "автор\xA0Radek", "Инструменты\xA0> Редактор".
       const unsigned char next = kShell[Raw(i + 1)];
       if (b == kNbspByte && i >= 2 && text::IsLetter(kShell[Raw(i - 1)]) && text::IsLetter(kShell[Raw(i - 2)]) &&
           (text::IsDigit(next) || LatinLetter(next) || next == '>'))
-        ++spacesAfterWords_;
+        ++t.spacesAfterWords;
     }
-    else if (Dec(i) && kAlts[b] == Alt::Ellipsis) ++ellipses_;
+    else if (Dec(i) && kAlts[b] == Alt::Ellipsis) ++t.ellipses;
     // How the text sets a dash between words: "слово\xA0– слово" or "слово – слово".
     if (Dec(i) == kAsDash && i > 0 && (Raw(i + 1) == ' ' || Raw(i + 1) == '\r' || Raw(i + 1) == '\n')) {
-      if (Raw(i - 1) == kNbspByte) ++dashesAfterNbsp_;
-      else if (Raw(i - 1) == ' ') ++dashesAfterSpace_;
+      if (Raw(i - 1) == kNbspByte) ++t.dashesAfterNbsp;
+      else if (Raw(i - 1) == ' ') ++t.dashesAfterSpace;
     }
     // "аа" opening a word: "а" and a no-break space.
     if (b == kNbspByte && Raw(i + 1) == kNbspByte && !Dec(i) && !Dec(i + 1) &&
         (i == 0 || !text::IsLetter(Out(i - 1))) && text::IsLetter(kShell[Raw(i + 2)]))
-      spaceAfterOneLetter_ = true;
+      t.spaceAfterOneLetter = true;
+  }
+  return t;
+}
+
+// The context rules read no further than the line (a mark's neighbours, the
+// line back to its start, the letters of a word), so that a large text is
+// decided in parts of whole lines on threads; the text's ways are then
+// added up over the parts.
+std::string Repair::Run(std::size_t doubtful) {
+  FindDoubtful(doubtful);
+  FindSigns();
+  const std::size_t parts = PartsFor(Size(), kCountPart);
+  std::vector<std::size_t> bounds(parts + 1, doubtful_.size());
+  bounds[0] = 0;
+  for (std::size_t k = 1; k < parts; ++k)
+    bounds[k] = LinePartFrom(doubtful_, text_, std::max(PartBegin(doubtful_.size(), parts, k), bounds[k - 1]));
+  std::vector<Tally> tallies(parts);
+  RunParts(parts, [&](std::size_t k) {
+    DecideByContext(bounds[k], bounds[k + 1]);
+    tallies[k] = TallyDecisions(bounds[k], bounds[k + 1]);
+  });
+  for (const Tally& t : tallies) {
+    spaces_ += t.spaces;
+    ellipses_ += t.ellipses;
+    rightGuillemets_ += t.rightGuillemets;
+    dashesAfterNbsp_ += t.dashesAfterNbsp;
+    dashesAfterSpace_ += t.dashesAfterSpace;
+    spacesAfterWords_ += t.spacesAfterWords;
+    spaceAfterOneLetter_ = spaceAfterOneLetter_ || t.spaceAfterOneLetter;
   }
   DecideByWords();
   for (std::size_t i : doubtful_) text_[i] = static_cast<char>(kReleased[static_cast<unsigned char>(text_[i])]);

@@ -9,6 +9,7 @@
 #include "DosWin.h"
 #include "decode.h"
 #include "decode_cp866.h"
+#include "decode_shell.h"
 #include "parallel.h"
 #include "Cp1251.h"
 #include "tokenizer.h"
@@ -300,6 +301,17 @@ TEST(DecodeInput, PartsOnThreadsRepairAsOneThread) {
   kx::SetThreadLimit(0);
   EXPECT_EQ(parted, alone);
   EXPECT_EQ(alone.substr(0, 200), text.substr(0, 200));  // and the repair did its work
+}
+
+// The context rules' parts begin after a line end, where no rule reads across.
+TEST(DecodeCp866, ContextPartsBeginAfterALineEnd) {
+  const std::string text = "ab\n\x97\xA0" "c\r\nd\n";  // doubtful: \n at 2, Ч at 3, а at 4, \r \n at 6 7, \n at 9
+  const std::vector<std::uint32_t> doubtful = {2, 3, 4, 6, 7, 9};
+  struct Case {
+    std::size_t from, part;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 5}, Case{4, 5}, Case{5, 5}, Case{6, 6}})
+    EXPECT_EQ(kx::shell::LinePartFrom(doubtful, text, c.from), c.part) << "from " << c.from;
 }
 
 TEST(DecodeInput, EmptyInputGivesEmptyText) {
