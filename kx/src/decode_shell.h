@@ -195,6 +195,7 @@ class Repair {
     std::size_t b, e;  // the doubtful word
   };
   void DecideByWords();
+  std::vector<std::size_t> LineParts() const;
   void FindGluedWords();
   void SplitGluedWords();
   void FindDoubtful(std::size_t count);
@@ -206,9 +207,11 @@ class Repair {
   std::size_t StartKey(std::size_t b, std::size_t e) const;
   bool WantedStart(std::size_t b, std::size_t e) const;
   void WantStart(std::size_t b, std::size_t e);
-  void AskQuestions(std::size_t b, std::size_t e);
-  void AddOpener(std::size_t b, std::size_t e);
-  void Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd);
+  struct Asking;
+  void AskAbout(Asking& to, std::size_t from, std::size_t end);
+  void AskQuestions(Asking& to, std::size_t b, std::size_t e);
+  void AddOpener(Asking& to, std::size_t b, std::size_t e) const;
+  void Ask(Asking& to, Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) const;
   void CountWords();
   void CountWords(std::size_t from, std::size_t to, WantedCounts& words, WantedCounts& forms, WantedCounts& pairs) const;
   static constexpr std::size_t kCountPart = 256 * 1024;  // bytes a thread's part of the count has at least
@@ -234,6 +237,15 @@ class Repair {
     bool afterWord;                     // a word stands right before it
     bool consulted = false;             // a closing mark with no opening looks at it
     std::uint32_t whole = 0, rest = 0;  // how often the text has the word, and the word without its first letter
+  };
+
+  // What a part of the text asks: its questions and candidates in order, the
+  // words to count, and their StartKeys.
+  struct Asking {
+    std::vector<Asked> questions;
+    std::vector<Candidate> openers;
+    WantedCounts words, forms, pairs;
+    std::vector<std::uint32_t> starts;
   };
 
   static constexpr std::size_t kFormsPrefix = 6;

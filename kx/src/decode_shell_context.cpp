@@ -365,6 +365,17 @@ Repair::Tally Repair::TallyDecisions(std::size_t from, std::size_t to) const {
   return t;
 }
 
+// A large text's parts for the work that reads no further than the line:
+// bounds in the doubtful bytes' list, each part after a line end.
+std::vector<std::size_t> Repair::LineParts() const {
+  const std::size_t parts = PartsFor(Size(), kCountPart);
+  std::vector<std::size_t> bounds(parts + 1, doubtful_.size());
+  bounds[0] = 0;
+  for (std::size_t k = 1; k < parts; ++k)
+    bounds[k] = LinePartFrom(doubtful_, text_, std::max(PartBegin(doubtful_.size(), parts, k), bounds[k - 1]));
+  return bounds;
+}
+
 // The context rules read no further than the line (a mark's neighbours, the
 // line back to its start, the letters of a word), so that a large text is
 // decided in parts of whole lines on threads; the text's ways are then
@@ -372,11 +383,8 @@ Repair::Tally Repair::TallyDecisions(std::size_t from, std::size_t to) const {
 std::string Repair::Run(std::size_t doubtful) {
   FindDoubtful(doubtful);
   FindSigns();
-  const std::size_t parts = PartsFor(Size(), kCountPart);
-  std::vector<std::size_t> bounds(parts + 1, doubtful_.size());
-  bounds[0] = 0;
-  for (std::size_t k = 1; k < parts; ++k)
-    bounds[k] = LinePartFrom(doubtful_, text_, std::max(PartBegin(doubtful_.size(), parts, k), bounds[k - 1]));
+  const std::vector<std::size_t> bounds = LineParts();
+  const std::size_t parts = bounds.size() - 1;
   std::vector<Tally> tallies(parts);
   RunParts(parts, [&](std::size_t k) {
     DecideByContext(bounds[k], bounds[k + 1]);

@@ -99,17 +99,37 @@ bool Repair::Splits(std::size_t b, std::size_t e, std::size_t restBegin, std::si
   return !wholeKnown || std::uint64_t{Count(b, e)} * 16 < Count(restBegin, restEnd);
 }
 
-void Repair::Ask(Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) {
-  questions_.push_back({q, b, e});
-  for (const auto& [from, to] : {std::pair{b, e}, std::pair{restBegin, restEnd}}) {
-    words_.Want(Span(from, to));
-    if (to - from > kFormsPrefix) forms_.Want(Span(from, from + kFormsPrefix));
-    WantStart(from, to);
+void Repair::Ask(Asking& to, Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) const {
+  to.questions.push_back({q, b, e});
+  for (const auto& [from, end] : {std::pair{b, e}, std::pair{restBegin, restEnd}}) {
+    to.words.Want(Span(from, end));
+    if (end - from > kFormsPrefix) to.forms.Want(Span(from, from + kFormsPrefix));
+    to.starts.push_back(static_cast<std::uint32_t>(StartKey(from, end)));
+  }
+}
+
+// The questions of the runs that the doubtful bytes doubtful_[from, to)
+// touch, asked into `to`.
+void Repair::AskAbout(Asking& to, std::size_t from, std::size_t end) {
+  std::size_t asked = Size();
+  // (`e`, when known: the run's end)
+  const auto ask = [&](std::size_t b, std::size_t e = 0) {
+    if (b == asked) return;
+    asked = b;
+    AskQuestions(to, b, e ? e : RunEnd(b));
+  };
+  for (std::size_t d = from; d < end; ++d) {
+    const std::size_t i = doubtful_[d];
+    if (!LetterAt(i)) continue;
+    const bool begins = !Continues(i);
+    if (begins) ask(i);
+    else if (Raw(i) == kNbspByte && !Continues(i - 1)) ask(i - 1);
+    if (!begins && !LetterAt(i + 1) && !(Raw(i + 1) == '-' && LetterAt(i + 2))) ask(RunBegin(i), i + 1);
   }
 }
 
 // Which words are doubtful, and what the answer needs to know of the text.
-void Repair::AskQuestions(std::size_t b, std::size_t e) {
+void Repair::AskQuestions(Asking& to, std::size_t b, std::size_t e) {
   const std::size_t len = e - b;
   const unsigned char first = Raw(b), last = Raw(e - 1);
   if (len >= 3 && Raw(b + 1) == kNbspByte && text::IsLetter(text_[b + 2])) {
@@ -119,14 +139,14 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
       // No Russian word begins with "аа", "иа" or "яа": "а\xA0если", "и\xA0в".
       Set(b + 1, kAsSpace);
     } else if (small && (folded == 0xE8 || folded == 0xFF)) {
-      Ask(Question::OneLetter, b, e, b + 2, e);  // the same, when the rest is a word: "я\xA0знаю"
+      Ask(to, Question::OneLetter, b, e, b + 2, e);  // the same, when the rest is a word: "я\xA0знаю"
     } else if ((spaceAfterOneLetter_ || (language_ && spaces_ >= 2)) && OneLetterWord(folded) && len > 3 &&
                !(len == 4 && Preposition(folded))) {
       // ("вас", "как": three letters are a word; "сани": a preposition takes no particle)
-      Ask(Question::OneLetter, b, e, b + 2, e);
+      Ask(to, Question::OneLetter, b, e, b + 2, e);
       std::string apart(1, text_[b]);
       apart.append(text_, b + 2, len - 2);
-      pairs_.Want(apart);
+      to.pairs.Want(apart);
     }
   }
   if (spaces_ >= 2 && len >= 3 && last == kNbspByte && e < Size() && (Dec(e) == kAsDash || Dec(e) == kAsOpening)) {
@@ -135,42 +155,42 @@ void Repair::AskQuestions(std::size_t b, std::size_t e) {
     if (Dec(e) == kAsDash && dashesAfterNbsp_ >= 3 && dashesAfterNbsp_ > 4 * dashesAfterSpace_)
       Set(e - 1, kAsSpace);
     else
-      Ask(Question::BeforeDash, b, e, b, e - 1);
+      Ask(to, Question::BeforeDash, b, e, b, e - 1);
   }
   if (len == 2 && (first == kLowQuote || first == kLeftQuote) && OneLetterWord(FoldedAt(text_, b + 1))) {
-    AddOpener(b, e);  // "УИ": “И
+    AddOpener(to, b, e);  // "УИ": “И
     return;
   }
   if (len < 2 || !LowAt(text_, b + 1)) {
     bool capitals = len >= 2 && kAlts[last] == Alt::Ellipsis;
     for (std::size_t i = b; capitals && i + 1 < e; ++i) capitals = text::IsUpper(static_cast<unsigned char>(text_[i]));
-    if (capitals) Ask(Question::CapsEllipsis, b, e, b, e - 1);
+    if (capitals) Ask(to, Question::CapsEllipsis, b, e, b, e - 1);
     return;
   }
   // Below: a doubtful first byte before a small letter.
   const Alt a = kAlts[first];
   if (first == kNbspByte && spaces_ >= 2 && len >= 4 && b > 0 && !text::IsLetter(static_cast<unsigned char>(text_[b - 1]))) {
-    Ask(Question::StartSpace, b, e, b + 1, e);  // " \xA0вихря"
+    Ask(to, Question::StartSpace, b, e, b + 1, e);  // " \xA0вихря"
     return;
   }
   if (a == Alt::Ellipsis && ellipses_ >= 1 && len <= 4) {
-    Ask(Question::StartEllipsis, b, e, b + 1, e);
+    Ask(to, Question::StartEllipsis, b, e, b + 1, e);
   } else if (a == Alt::Dash && spaces_ >= 2 && Raw(b + 1) == kNbspByte && len >= 3 && LowAt(text_, b + 2)) {
-    Ask(Question::StartDash, b, e, b + 2, e);
+    Ask(to, Question::StartDash, b, e, b + 2, e);
   } else if (first == kGuillemetByte && rightGuillemets_ > 0 && GuillemetBeforeConsonant(FoldedAt(text_, b + 1))) {
     Set(b, kAsOpening);  // "лпри": «при
   } else if (first == kGuillemetByte || first == kLowQuote || first == kLeftQuote) {
-    AddOpener(b, e);
+    AddOpener(to, b, e);
   }
 }
 
-void Repair::AddOpener(std::size_t b, std::size_t e) {
+void Repair::AddOpener(Asking& to, std::size_t b, std::size_t e) const {
   std::size_t before = b;
   while (before > 0 && text::IsSpace(static_cast<unsigned char>(text_[before - 1]))) --before;
   const bool afterWord = before > 0 && text::IsLetter(static_cast<unsigned char>(text_[before - 1]));
   const unsigned char first = Raw(b);
-  openers_.push_back({b, e, static_cast<std::uint8_t>(first == kGuillemetByte ? 0 : first == kLowQuote ? 1 : 2),
-                      afterWord});
+  to.openers.push_back({b, e, static_cast<std::uint8_t>(first == kGuillemetByte ? 0 : first == kLowQuote ? 1 : 2),
+                         afterWord});
 }
 
 // Reads the text once, counting the words asked about, the beginnings of the
@@ -353,20 +373,27 @@ std::size_t Repair::RunEnd(std::size_t i) const {
 // Doubtful words that context alone does not settle, decided by the words
 // the text uses elsewhere. A word is doubtful when a doubtful byte begins
 // it, ends it, or follows its first letter; each is asked about once.
+//
+// A large text asks in parts of whole lines on threads (a question reads its
+// own run, and what stands before an opening mark is settled by then), each
+// part into tables of its own, which are then taken in the text's order.
 void Repair::DecideByWords() {
-  std::size_t asked = Size();
-  // (`e`, when known: the run's end)
-  const auto ask = [&](std::size_t b, std::size_t e = 0) {
-    if (b == asked) return;
-    asked = b;
-    AskQuestions(b, e ? e : RunEnd(b));
-  };
-  for (std::size_t i : doubtful_) {
-    if (!LetterAt(i)) continue;
-    const bool begins = !Continues(i);
-    if (begins) ask(i);
-    else if (Raw(i) == kNbspByte && !Continues(i - 1)) ask(i - 1);
-    if (!begins && !LetterAt(i + 1) && !(Raw(i + 1) == '-' && LetterAt(i + 2))) ask(RunBegin(i), i + 1);
+  const std::vector<std::size_t> bounds = LineParts();
+  std::vector<Asking> parts(bounds.size() - 1);
+  RunParts(parts.size(), [&](std::size_t k) { AskAbout(parts[k], bounds[k], bounds[k + 1]); });
+  for (Asking& part : parts) {
+    questions_.insert(questions_.end(), part.questions.begin(), part.questions.end());
+    openers_.insert(openers_.end(), part.openers.begin(), part.openers.end());
+    if (parts.size() == 1) {
+      words_ = std::move(part.words);
+      forms_ = std::move(part.forms);
+      pairs_ = std::move(part.pairs);
+    } else {
+      words_.WantAll(part.words);
+      forms_.WantAll(part.forms);
+      pairs_.WantAll(part.pairs);
+    }
+    for (std::uint32_t key : part.starts) wantedStarts_[key >> 6] |= std::uint64_t{1} << (key & 63);
   }
   // Only the openers that a closing mark consults need counts.
   PairQuotes(false);

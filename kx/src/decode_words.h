@@ -68,6 +68,10 @@ class WantedCounts {
     if (!MayHaveNamed(hash)) return;
     if (const std::uint32_t id = words_.Find(word, hash); id != Table::NotFound) ++words_.ValueOf(id);
   }
+  // Names every word that another table names.
+  void WantAll(const WantedCounts& other) {
+    for (std::uint32_t id = 0; id < other.words_.Size(); ++id) Want(other.words_.Key(id));
+  }
   // Adds the counts of a copy of this table, counted on another part of the text.
   void Add(const WantedCounts& part) {
     for (std::uint32_t id = 0; id < words_.Size(); ++id) words_.ValueOf(id) += part.words_.ValueOf(id);
