@@ -381,9 +381,13 @@ void Repair::DecideByWords() {
   const std::vector<std::size_t> bounds = LineParts();
   std::vector<Asking> parts(bounds.size() - 1);
   RunParts(parts.size(), [&](std::size_t k) { AskAbout(parts[k], bounds[k], bounds[k + 1]); });
-  for (Asking& part : parts) {
-    questions_.insert(questions_.end(), part.questions.begin(), part.questions.end());
-    openers_.insert(openers_.end(), part.openers.begin(), part.openers.end());
+  for (Asking& part : parts) {  // each part let go once taken, so that the lists are not held twice
+    if (questions_.empty()) questions_.swap(part.questions);
+    else questions_.insert(questions_.end(), part.questions.begin(), part.questions.end());
+    if (openers_.empty()) openers_.swap(part.openers);
+    else openers_.insert(openers_.end(), part.openers.begin(), part.openers.end());
+    std::vector<Asked>().swap(part.questions);
+    std::vector<Candidate>().swap(part.openers);
     if (parts.size() == 1) {
       words_ = std::move(part.words);
       forms_ = std::move(part.forms);
