@@ -35,6 +35,17 @@ const RichEditLibrary* Loaded() {
 // control made anew is empty at once.
 constexpr LRESULT ManyParagraphs = 1000;
 
+// A control that held a long text takes a while to go (a tenth of a second
+// for a novel under Wine, freeing its text piece by piece). It is hidden at
+// once and destroyed by the message loop, as soon as the command that
+// replaced it has ended and before any input is handled; the window that
+// owns it takes it along if the loop ends first.
+void Retire(HWND old) {
+  SetWindowPos(old, nullptr, 0, 0, 0, 0,
+               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!PostMessageW(old, WM_CLOSE, 0, 0)) DestroyWindow(old);
+}
+
 constexpr DWORD RichStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN |
                             WS_HSCROLL | WS_VSCROLL;
 
@@ -80,7 +91,11 @@ void RichEdit::renew() {
     return;
   }
   if (updateCount_ > 0) SendMessageW(made, WM_SETREDRAW, FALSE, 0);
-  SetWindowPos(made, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Just above the old one, so that it is the first of the two with this ID
+  // until the old one is gone.
+  const HWND above = GetWindow(old, GW_HWNDPREV);
+  if (above != made)
+    SetWindowPos(made, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // Our own font, not WM_GETFONT: the rich edit does not hand back the one it was given.
   SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
   const bool hadFocus = GetFocus() == old;
@@ -88,7 +103,7 @@ void RichEdit::renew() {
   attach(made);
   setUp();
   if (hadFocus) SetFocus(made);
-  DestroyWindow(old);
+  Retire(old);
 }
 
 std::string RichEdit::text() const {
