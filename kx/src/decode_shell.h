@@ -197,7 +197,7 @@ class Repair {
   void DecideByWords();
   std::vector<std::size_t> LineParts() const;
   void FindGluedWords();
-  void SplitGluedWords();
+
   void FindDoubtful(std::size_t count);
   void FindSigns();
   bool LetterAt(std::size_t i) const;
@@ -269,6 +269,8 @@ class Repair {
     std::size_t b, at, e;  // a run the language lacks, parted by the а at `at` into two of its words
   };
   std::vector<Glued> glued_;
+  void SplitGluedWord(const Glued& g);
+  void CountOpener(Candidate& c) const;
   WantedCounts words_;  // words of the text
   WantedCounts forms_;  // beginnings of its longer words: the forms of one word share one
   WantedCounts pairs_;  // a one-letter word and the next, joined: "внем"

@@ -340,9 +340,25 @@ void Repair::FindGluedWords() {
   }
 }
 
-void Repair::SplitGluedWords() {
-  for (const Glued& g : glued_)
-    if (Count(g.b, g.at) >= 1 && Count(g.at + 1, g.e) >= 1) Set(g.at, kAsSpace);
+void Repair::SplitGluedWord(const Glued& g) {
+  if (Count(g.b, g.at) >= 1 && Count(g.at + 1, g.e) >= 1) Set(g.at, kAsSpace);
+}
+
+// How often the text and the language have a consulted candidate, with its
+// first letter and without it.
+void Repair::CountOpener(Candidate& c) const {
+  if (!c.consulted) return;
+  // The language's counts add to the text's: "лишь" stays, "лне" is «не.
+  c.whole = Count(c.at, c.end) + InLanguage(c.at, c.end);
+  c.rest = Count(c.at + 1, c.end) + FormsCount(c.at + 1, c.end) + InLanguage(c.at + 1, c.end);
+  // Where only one reading is a word of the language, it is the one:
+  // "лжупела" is «жупела, "лишь" stays.
+  if (const int verdict = WholeOrRest(c.at, c.end, c.at + 1, c.end); verdict < 0) {
+    c.whole = 0;
+    c.rest = std::max<std::uint32_t>(c.rest, 1);
+  } else if (verdict > 0) {
+    c.rest = 0;
+  }
 }
 
 bool Repair::LetterAt(std::size_t i) const { return i < text_.size() && text::IsLetter(static_cast<unsigned char>(text_[i])); }
@@ -430,22 +446,26 @@ void Repair::DecideByWords() {
   }
   FindGluedWords();
   CountWords();
-  for (const Asked& q : questions_) Answer(q);
-  SplitGluedWords();
-  for (Candidate& c : openers_) {
-    if (!c.consulted) continue;
-    // The language's counts add to the text's: "лишь" stays, "лне" is «не.
-    c.whole = Count(c.at, c.end) + InLanguage(c.at, c.end);
-    c.rest = Count(c.at + 1, c.end) + FormsCount(c.at + 1, c.end) + InLanguage(c.at + 1, c.end);
-    // Where only one reading is a word of the language, it is the one:
-    // "лжупела" is «жупела, "лишь" stays.
-    if (const int verdict = WholeOrRest(c.at, c.end, c.at + 1, c.end); verdict < 0) {
-      c.whole = 0;
-      c.rest = std::max<std::uint32_t>(c.rest, 1);
-    } else if (verdict > 0) {
-      c.rest = 0;
-    }
-  }
+  // The answers, the glued words and the openers' counts each read and
+  // settle their own run alone, and each list is in the text's order: a
+  // large text takes them in its parts on threads.
+  const std::size_t pieces = bounds.size() - 1;
+  std::vector<std::size_t> from(pieces + 1, Size());
+  from[0] = 0;
+  for (std::size_t k = 1; k < pieces; ++k) from[k] = bounds[k] < doubtful_.size() ? doubtful_[bounds[k]] : Size();
+  const auto inPart = [&](auto& list, std::size_t k, auto runOf) {
+    const auto before = [&](std::size_t at) { return [at, &runOf](const auto& item) { return runOf(item) < at; }; };
+    const auto b = std::partition_point(list.begin(), list.end(), before(from[k]));
+    return std::pair{b, std::partition_point(b, list.end(), before(from[k + 1]))};
+  };
+  RunParts(pieces, [&](std::size_t k) {
+    const auto [q, qEnd] = inPart(questions_, k, [](const Asked& a) { return a.b; });
+    std::for_each(q, qEnd, [this](const Asked& a) { Answer(a); });
+    const auto [g, gEnd] = inPart(glued_, k, [](const Glued& a) { return a.b; });
+    std::for_each(g, gEnd, [this](const Glued& a) { SplitGluedWord(a); });
+    const auto [c, cEnd] = inPart(openers_, k, [](const Candidate& a) { return a.at; });
+    std::for_each(c, cEnd, [this](Candidate& a) { CountOpener(a); });
+  });
   PairQuotes(true);
 }
 
