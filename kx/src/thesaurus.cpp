@@ -425,10 +425,26 @@ std::vector<std::string> Thesaurus::HeadwordsWithPrefix(std::string_view stem) c
   std::vector<std::string> out;
   if (stem.empty()) return out;
   if (sortedHeads_.empty()) {
-    sortedHeads_.resize(entries_.size());
-    for (std::uint32_t e = 0; e < entries_.size(); ++e) sortedHeads_[e] = e;
-    std::sort(sortedHeads_.begin(), sortedHeads_.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return HeadOf(entries_[a]) < HeadOf(entries_[b]); });
+    // Sorted by their first eight bytes as one number, most significant
+    // first, and only where those are the same by the rest.
+    struct Key {
+      std::uint64_t prefix;
+      std::uint32_t entry;
+    };
+    std::vector<Key> keys(entries_.size());
+    for (std::uint32_t e = 0; e < entries_.size(); ++e) {
+      const std::string_view head = HeadOf(entries_[e]);
+      std::uint64_t prefix = 0;
+      for (std::size_t k = 0; k < 8; ++k)
+        prefix = (prefix << 8) | (k < head.size() ? static_cast<unsigned char>(head[k]) : 0u);
+      keys[e] = {prefix, e};
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      return HeadOf(entries_[a.entry]) < HeadOf(entries_[b.entry]);
+    });
+    sortedHeads_.reserve(keys.size());
+    for (const Key& key : keys) sortedHeads_.push_back(key.entry);
   }
   auto it = std::lower_bound(sortedHeads_.begin(), sortedHeads_.end(), stem,
                              [&](std::uint32_t e, std::string_view s) { return HeadOf(entries_[e]) < s; });
