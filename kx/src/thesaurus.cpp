@@ -230,12 +230,6 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-std::string Folded(std::string_view word1251) {
-  std::string out;
-  FoldWord(word1251, out);
-  return out;
-}
-
 std::string Damaged(std::size_t line, std::string_view what) {
   const std::string where = line ? " (строка "_1251 + std::to_string(line) + ")" : "";
   return std::string("Словарь замен "_1251) + ThesaurusFileName + " поврежден"_1251 + where + ": " + text::Utf8To1251(what) +
@@ -386,7 +380,11 @@ Thesaurus::Words Thesaurus::Unpack(const Entry& entry) const {
   Words out;
   out.first = static_cast<std::uint32_t>(words_.size());
   std::vector<std::string_view> similar;
-  std::vector<std::string> seen(1, std::string(HeadOf(entry)));
+  // The words met, folded: the headword first, then each in `folded`, which
+  // never grows past its room (no word folds longer), so the views hold.
+  std::string folded;
+  folded.reserve(text.size());
+  std::vector<std::string_view> seen(1, HeadOf(entry));
   Lines lines(text);
   std::string_view line;
   for (unsigned m = 0; m < entry.meanings && lines.Next(line); ++m) {
@@ -400,9 +398,14 @@ Thesaurus::Words Thesaurus::Unpack(const Entry& entry) const {
       const std::string_view word = Trimmed(line.substr(at, end - at));
       at = end + 1;
       if (!Offerable(word)) continue;
-      std::string folded = Folded(word);
-      if (std::find(seen.begin(), seen.end(), folded) != seen.end()) continue;
-      seen.push_back(std::move(folded));
+      const std::size_t from = folded.size();
+      FoldWord(word, folded);
+      const std::string_view key = std::string_view(folded).substr(from);
+      if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+        folded.resize(from);
+        continue;
+      }
+      seen.push_back(key);
       if (synonym) words_.push_back(word);
       else similar.push_back(word);
     }
@@ -439,10 +442,28 @@ std::vector<std::string> Thesaurus::HeadwordsWithPrefix(std::string_view stem) c
         prefix = (prefix << 8) | (k < head.size() ? static_cast<unsigned char>(head[k]) : 0u);
       keys[e] = {prefix, e};
     }
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    const auto before = [&](const Key& a, const Key& b) {
       if (a.prefix != b.prefix) return a.prefix < b.prefix;
       return HeadOf(entries_[a.entry]) < HeadOf(entries_[b.entry]);
-    });
+    };
+    // The file is in nearly alphabetical order: its runs in order are merged
+    // two by two, in a number of rounds that grows as the log of the runs.
+    std::vector<std::size_t> runs{0};
+    for (std::size_t k = 1; k < keys.size(); ++k)
+      if (before(keys[k], keys[k - 1])) runs.push_back(k);
+    runs.push_back(keys.size());
+    std::vector<Key> merged(keys.size());
+    while (runs.size() > 2) {
+      std::vector<std::size_t> next{0};
+      for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+        const std::size_t end = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+        std::merge(keys.begin() + runs[r], keys.begin() + runs[r + 1], keys.begin() + runs[r + 1], keys.begin() + end,
+                   merged.begin() + runs[r], before);
+        next.push_back(end);
+      }
+      keys.swap(merged);
+      runs.swap(next);
+    }
     sortedHeads_.reserve(keys.size());
     for (const Key& key : keys) sortedHeads_.push_back(key.entry);
   }
