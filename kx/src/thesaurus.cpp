@@ -83,24 +83,26 @@ __attribute__((target("sse2"))) bool CleanUtf8Wide(std::string_view bytes) {
   const auto* const end = reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const __m128i contLimit = _mm_set1_epi8(static_cast<char>(0xC0)), leadBits = _mm_set1_epi8(static_cast<char>(0xFE)),
-                lead = _mm_set1_epi8(static_cast<char>(0xD0)), belowSpace = _mm_set1_epi8(0x1F),
-                del = _mm_set1_epi8(0x7F), lf = _mm_set1_epi8('\n');
+                lead = _mm_set1_epi8(static_cast<char>(0xD0)), one = _mm_set1_epi8(1), space = _mm_set1_epi8(0x20),
+                lf = _mm_set1_epi8('\n');
   std::uint64_t carry = 0;  // the last byte passed is a lead byte, its continuation still to come
   while (end - p >= 64) {
-    std::uint64_t conts = 0, leads = 0, plain = 0;
+    std::uint64_t conts = 0, leads = 0;
+    __m128i plain = _mm_set1_epi8(-1);
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      // As signed bytes, 80..BF are those below C0, and ASCII is above every high byte.
+      // As signed bytes, 80..BF are those below C0; one more than 20..7E is
+      // above 20, and wraps for 7F and every high byte.
       const __m128i c = _mm_cmplt_epi8(v, contLimit);
       const __m128i l = _mm_cmpeq_epi8(_mm_and_si128(v, leadBits), lead);
-      const __m128i t = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(v, del), _mm_cmpgt_epi8(v, belowSpace)), _mm_cmpeq_epi8(v, lf));
+      const __m128i t = _mm_or_si128(_mm_cmpgt_epi8(_mm_add_epi8(v, one), space), _mm_cmpeq_epi8(v, lf));
+      plain = _mm_and_si128(plain, _mm_or_si128(t, _mm_or_si128(c, l)));
       conts |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(c))} << (16 * k);
       leads |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(l))} << (16 * k);
-      plain |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(t, c), l)))} << (16 * k);
     }
     // Every byte one of those, and a continuation byte exactly after each lead.
-    if (plain == ~std::uint64_t{0} && conts == ((leads << 1) | carry)) {
+    if (_mm_movemask_epi8(plain) == 0xFFFF && conts == ((leads << 1) | carry)) {
       carry = leads >> 63;
       p += 64;
       continue;
