@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Letters.h"
+#include "byte_runs.h"
 
 namespace kx {
 namespace {
@@ -137,30 +138,55 @@ constexpr std::array<bool, 256> MakeCodeMarks() {
 }
 constexpr std::array<bool, 256> kCodeMarks = MakeCodeMarks();
 
+// The bytes a line's look depends on: Latin letters, the marks above, the
+// tab and what may open an option. The rest (Cyrillic letters, spaces, most
+// punctuation) is passed over.
+constexpr std::array<bool, 256> MakeLookedAt() {
+  std::array<bool, 256> t{};
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = t[c + 0x20] = true;
+  for (int c = 0; c < 256; ++c) t[c] = t[c] || kMachineBytes[c] || kCodeMarks[c];
+  for (unsigned char c : {'-', '?', '~', '\t'}) t[c] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kLookedAt = MakeLookedAt();
+
 // What one pass over a line's content finds.
 struct Look {
+  // The Cyrillic letters and words are counted only on a line with two Latin
+  // letters or more: only there do they tell code from prose.
   std::size_t cyrillic = 0, latin = 0, marks = 0, latinWords = 0, cyrillicWords = 0, bars = 0;
   bool call = false, tab = false, slash = false, arrows = false;
   bool machine = false;  // a byte that may make a piece between spaces no word (see InertChunk)
 };
 
+void CountCyrillic(const unsigned char* s, std::size_t b, std::size_t e, Look& k) {
+  for (std::size_t i = b; i < e; ++i) {
+    if (!text::IsCyrillicLetter(s[i])) continue;
+    ++k.cyrillic;
+    k.cyrillicWords += i == b || !IsLetter(s[i - 1]);  // a word counts by its first letter's script
+  }
+}
+
 Look LookAt(const unsigned char* s, std::size_t b, std::size_t e) {
   Look k;
   for (std::size_t i = b; i < e; ++i) {
-    const unsigned char c = s[i];
-    if (c == ' ') continue;
-    if (c >= 0xC0) {  // А..я, most of the text: the whole run at once
-      std::size_t j = i + 1;
-      while (j < e && s[j] >= 0xC0) ++j;
-      k.cyrillic += j - i;
-      k.cyrillicWords += i == b || !IsLetter(s[i - 1]);
-      i = j - 1;
-      continue;
+    if constexpr (bytes::kBatched) {
+      // Past bytes from 0x80 up, spaces and commas, most of a Russian line,
+      // eight at a time.
+      for (; i + bytes::kBatch <= e; i += bytes::kBatch) {
+        const std::uint64_t x = bytes::Load(s + i);
+        if (const std::uint64_t seen = bytes::Ascii(x) & bytes::Other(x, ' ') & bytes::Other(x, ',')) {
+          i += bytes::First(seen);
+          break;
+        }
+      }
+      if (i >= e) break;
     }
-    if (IsLetter(c)) {  // a word counts by its first letter's script
-      const bool latin = IsLatin(c), starts = i == b || !IsLetter(s[i - 1]);
-      ++(latin ? k.latin : k.cyrillic);
-      if (starts) ++(latin ? k.latinWords : k.cyrillicWords);
+    const unsigned char c = s[i];
+    if (!kLookedAt[c]) continue;
+    if (IsLatin(c)) {
+      ++k.latin;
+      k.latinWords += i == b || !IsLetter(s[i - 1]);
       continue;
     }
     // Only what InertChunk may act on: "x.y" with a letter or digit after the
@@ -186,6 +212,7 @@ Look LookAt(const unsigned char* s, std::size_t b, std::size_t e) {
       k.arrows = true;
     }
   }
+  if (k.latin >= 2) CountCyrillic(s, b, e, k);
   return k;
 }
 
@@ -219,11 +246,10 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const
   const unsigned char last = s_[e - 1];
   if (call && (last == ';' || last == '{')) return true;
   // "x = 1;", "if (a == b)": not "(stable) = bullseye; ..." in a list.
+  if (last != ';' && last != '{' && last != ')') return false;
   for (std::string_view op : {" == ", " != ", " = ", "&&", "||"}) {
     const std::size_t at = line.find(op);
-    if (at != std::string_view::npos && at > 0 && (IsLatin(At(b + at - 1)) || At(b + at - 1) == '_') &&
-        (last == ';' || last == '{' || last == ')'))
-      return true;
+    if (at != std::string_view::npos && at > 0 && (IsLatin(At(b + at - 1)) || At(b + at - 1) == '_')) return true;
   }
   return false;
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "Letters.h"
+#include "byte_runs.h"
 
 namespace kx {
 namespace {
@@ -14,7 +16,7 @@ using text::IsLetter;
 
 constexpr unsigned char kEllipsis = 0x85, kSoftHyphen = 0xAD, kApostrophe = 0x92;
 
-bool EndMark(unsigned char c) { return c == '.' || c == '!' || c == '?' || c == kEllipsis; }
+constexpr bool EndMark(unsigned char c) { return c == '.' || c == '!' || c == '?' || c == kEllipsis; }
 
 // Between two letters these keep a word whole: "кто-нибудь", "д'Артаньян".
 bool Joiner(unsigned char c) { return c == '-' || c == '\'' || c == kApostrophe || c == kSoftHyphen; }
@@ -44,6 +46,22 @@ constexpr std::array<std::string_view, 27> kAbbreviations = {
 // test, a capital after them, decides.
 constexpr std::array<std::string_view, 5> kClosingAbbreviations = {
     "\xe4", "\xef", "\xe4\xf0", "\xef\xf0\xee\xf7", "\xef\xf0"};  // д п др проч пр
+
+// What the tokeniser does at a byte.
+enum class Byte : std::uint8_t { Other, Letter, LineEnd, Digit, EndMark };
+constexpr std::array<Byte, 256> MakeBytes() {
+  std::array<Byte, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    t[c] = b == '\n' || b == '\r' ? Byte::LineEnd
+           : IsLetter(b)          ? Byte::Letter
+           : IsDigit(b)           ? Byte::Digit
+           : EndMark(b)           ? Byte::EndMark
+                                  : Byte::Other;
+  }
+  return t;
+}
+constexpr std::array<Byte, 256> kBytes = MakeBytes();
 
 template <std::size_t N>
 bool In(const std::array<std::string_view, N>& list, std::string_view folded) {
@@ -83,6 +101,8 @@ class Tokenizer {
   std::size_t InertBegin(std::size_t k) const { return k < doc_.inert.size() ? doc_.inert[k].begin : SIZE_MAX; }
   TokenizedText out_;
   std::uint32_t line_ = 1;
+  std::uint32_t runLine_ = 0;            // the line of the last line run (0: none yet)
+  std::size_t runBlock_ = SIZE_MAX;      // the block of the last block run
   bool ended_ = true;        // a sentence end since the last word (or no word yet)
   std::size_t lastEnd_ = 0;  // end of the last word
 };
@@ -91,9 +111,34 @@ class Tokenizer {
 std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
   const unsigned char* s = s_;
   const std::size_t n = n_, begin = i;
+  if constexpr (bytes::kBatched) {
+    // Most words: fewer than eight letters of А..я, and no joiner after them.
+    if (i + bytes::kBatch <= n) {
+      const std::uint64_t x = bytes::Load(s + i);
+      if (const std::uint64_t other = ~bytes::Alpha(x) & bytes::kHigh) {
+        const std::size_t k = bytes::First(other);
+        if (k > 0 && !IsLetter(s[i + k]) && !Joiner(s[i + k])) {
+          count = {k, (bytes::SmallAlpha(x) & bytes::Before(k)) == 0, true};
+          return i + k;
+        }
+      }
+    }
+  }
   std::size_t joiners = 0;
   std::uint8_t all = 0xFF;  // the bits every letter has
-  for (; i < n; ++i) {
+  while (i < n) {
+    if constexpr (bytes::kBatched) {
+      // А..я, most letters of a text, eight at a time.
+      if (i + bytes::kBatch <= n) {
+        const std::uint64_t x = bytes::Load(s + i);
+        const std::uint64_t other = ~bytes::Alpha(x) & bytes::kHigh;
+        const std::size_t k = other ? bytes::First(other) : bytes::kBatch;
+        if (bytes::SmallAlpha(x) & bytes::Before(k)) all &= ~text::kUpper;  // (each is a Cyrillic letter)
+        i += k;
+        if (k == bytes::kBatch) continue;
+        if (i >= n) break;
+      }
+    }
     const std::uint8_t bits = text::kChars.bits[s[i]];
     if (bits & text::kLetter) {
       all &= bits;
@@ -102,6 +147,7 @@ std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
     } else {
       break;
     }
+    ++i;
   }
   count = {i - begin - joiners, (all & text::kUpper) != 0, (all & text::kCyrillic) != 0};
   return i;
@@ -118,27 +164,24 @@ std::size_t Tokenizer::SkipNumber(std::size_t i) const {
 
 void Tokenizer::AddWord(std::size_t b, std::size_t e, const Letters& count) {
   const std::size_t index = out_.words.size();
-  Word w;
-  w.begin = static_cast<std::uint32_t>(b);
-  w.length = static_cast<std::uint32_t>(e - b);
-  if (out_.runLines.empty() || out_.runLines.back() != line_) {
+  if (line_ != runLine_) {
     out_.lineRuns.Start(index);
-    out_.runLines.push_back(line_);
+    out_.runLines.push_back(runLine_ = line_);
   }
   while (nextBlock_ <= b) nextBlock_ = NextBlockBegin(++block_);
-  if (out_.runBlocks.empty() || out_.runBlocks.back() != block_) {
+  if (block_ != runBlock_) {
     out_.blockRuns.Start(index);
-    out_.runBlocks.push_back(static_cast<std::uint32_t>(block_));
+    out_.runBlocks.push_back(static_cast<std::uint32_t>(runBlock_ = block_));
   }
-  if (ended_) {
+  const bool starts = ended_;
+  if (starts) {
     out_.sentenceRuns.Start(index);
-    w.sentenceStart = true;
     ended_ = false;
   }
-  w.capitalised = text::IsUpper(s_[b]);
-  w.allCaps = count.letters > 1 && count.capitals;
-  w.cyrillic = count.cyrillic;
-  out_.words.push_back(w);
+  const Word w{static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e - b), starts, text::IsUpper(s_[b]),
+               count.letters > 1 && count.capitals, count.cyrillic};
+  // Copied as bytes: a copy field by field reads the new slot to fill in its bits.
+  std::memcpy(&out_.words.emplace_back(), &w, sizeof w);
   lastEnd_ = e;
 }
 
@@ -202,21 +245,34 @@ TokenizedText Tokenizer::Run() {
       continue;
     }
     const unsigned char c = s_[i];
-    if (c == '\n' || c == '\r') {
-      const std::size_t at = i;
-      i += (c == '\r' && At(i + 1) == '\n') ? 2 : 1;
-      LineBreak(at, i);
-    } else if (IsLetter(c)) {
-      Letters count;
-      const std::size_t e = WordEnd(i, count);
-      if (IsDigit(At(e)) || (i > 0 && IsDigit(s_[i - 1]))) i = e;  // "А4": a code, not a word
-      else AddWord(i, e, count), i = e;
-    } else if (IsDigit(c)) {
-      i = SkipNumber(i);
-    } else if (EndMark(c)) {
-      i = EndMarks(i);
-    } else {
-      ++i;
+    switch (kBytes[c]) {
+      case Byte::LineEnd: {
+        const std::size_t at = i;
+        i += (c == '\r' && At(i + 1) == '\n') ? 2 : 1;
+        LineBreak(at, i);
+        break;
+      }
+      case Byte::Letter:
+        for (;;) {
+          Letters count;
+          const std::size_t e = WordEnd(i, count);
+          const bool code = IsDigit(At(e)) || (i > 0 && IsDigit(s_[i - 1]));  // "А4": a code, not a word
+          if (!code) AddWord(i, e, count);
+          i = e;
+          // Words parted by one space, most of a text, one after another.
+          if (code || i + 1 >= nextInert_ || s_[i] != ' ' || !IsLetter(At(i + 1))) break;
+          ++i;
+        }
+        break;
+      case Byte::Digit: i = SkipNumber(i); break;
+      case Byte::EndMark: i = EndMarks(i); break;
+      case Byte::Other: {
+        // Spaces, commas, quotes, dashes: up to the next thing that counts.
+        const std::size_t stop = std::min(n_, nextInert_);
+        do ++i;
+        while (i < stop && kBytes[s_[i]] == Byte::Other);
+        break;
+      }
     }
   }
   const std::size_t words = out_.words.size();

@@ -1,0 +1,39 @@
+// Eight bytes of a Windows-1251 text at a time: masks with the high bit of
+// each byte that is of a kind, for the loops that pass over long runs of
+// letters and spaces. Only where the bytes of a 64-bit word are in text
+// order (little-endian); elsewhere the loops go byte by byte.
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace kx::bytes {
+
+inline constexpr bool kBatched = std::endian::native == std::endian::little;
+inline constexpr std::size_t kBatch = 8;
+inline constexpr std::uint64_t kHigh = 0x8080808080808080ull, kLow = 0x7F7F7F7F7F7F7F7Full;
+
+inline std::uint64_t Load(const unsigned char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+// А..я (0xC0..0xFF): the bits 7 and 6 set.
+inline std::uint64_t Alpha(std::uint64_t x) { return x & (x << 1) & kHigh; }
+// а..я (0xE0..0xFF): the bits 7, 6 and 5 set.
+inline std::uint64_t SmallAlpha(std::uint64_t x) { return x & (x << 1) & (x << 2) & kHigh; }
+// Bytes other than c.
+inline std::uint64_t Other(std::uint64_t x, unsigned char c) {
+  const std::uint64_t y = x ^ (0x0101010101010101ull * c);
+  return (((y & kLow) + kLow) | y) & kHigh;
+}
+// Bytes below 0x80.
+inline std::uint64_t Ascii(std::uint64_t x) { return ~x & kHigh; }
+
+// The first byte of a mask that has one; the mask of bytes before byte k.
+inline std::size_t First(std::uint64_t mask) { return static_cast<std::size_t>(std::countr_zero(mask)) >> 3; }
+inline std::uint64_t Before(std::size_t k) { return k >= kBatch ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * k)) - 1; }
+
+}  // namespace kx::bytes
