@@ -1,12 +1,16 @@
 // Eight bytes of a Windows-1251 text at a time: masks with the high bit of
 // each byte that is of a kind, for the loops that pass over long runs of
 // letters and spaces. Only where the bytes of a 64-bit word are in text
-// order (little-endian); elsewhere the loops go byte by byte.
+// order (little-endian); elsewhere the loops go byte by byte. With SSE2,
+// sixteen at a time.
 #pragma once
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kx::bytes {
 
@@ -35,5 +39,29 @@ inline std::uint64_t Ascii(std::uint64_t x) { return ~x & kHigh; }
 // The first byte of a mask that has one; the mask of bytes before byte k.
 inline std::size_t First(std::uint64_t mask) { return static_cast<std::size_t>(std::countr_zero(mask)) >> 3; }
 inline std::uint64_t Before(std::size_t k) { return k >= kBatch ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * k)) - 1; }
+
+// The first byte of [i, e) below 0x80 other than a space or a comma, or e:
+// what a line of Russian prose holds between its letters is mostly those.
+inline std::size_t NextAsciiMark(const unsigned char* s, std::size_t i, std::size_t e) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), comma = _mm_set1_epi8(','), none = _mm_set1_epi8(-1);
+  for (; i + 16 <= e; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i passed = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma));
+    const __m128i ascii = _mm_cmpgt_epi8(v, none);  // as signed bytes: from 0 up
+    if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(passed, ascii))))
+      return i + static_cast<std::size_t>(std::countr_zero(m));
+  }
+#endif
+  if constexpr (kBatched) {
+    for (; i + kBatch <= e; i += kBatch) {
+      const std::uint64_t x = Load(s + i);
+      if (const std::uint64_t seen = Ascii(x) & Other(x, ' ') & Other(x, ',')) return i + First(seen);
+    }
+  }
+  for (; i < e; ++i)
+    if (s[i] < 0x80 && s[i] != ' ' && s[i] != ',') return i;
+  return e;
+}
 
 }  // namespace kx::bytes

@@ -169,19 +169,8 @@ void CountCyrillic(const unsigned char* s, std::size_t b, std::size_t e, Look& k
 
 Look LookAt(const unsigned char* s, std::size_t b, std::size_t e) {
   Look k;
-  for (std::size_t i = b; i < e; ++i) {
-    if constexpr (bytes::kBatched) {
-      // Past bytes from 0x80 up, spaces and commas, most of a Russian line,
-      // eight at a time.
-      for (; i + bytes::kBatch <= e; i += bytes::kBatch) {
-        const std::uint64_t x = bytes::Load(s + i);
-        if (const std::uint64_t seen = bytes::Ascii(x) & bytes::Other(x, ' ') & bytes::Other(x, ',')) {
-          i += bytes::First(seen);
-          break;
-        }
-      }
-      if (i >= e) break;
-    }
+  // Bytes from 0x80 up, spaces and commas, most of a Russian line, are passed over.
+  for (std::size_t i = bytes::NextAsciiMark(s, b, e); i < e; i = bytes::NextAsciiMark(s, i + 1, e)) {
     const unsigned char c = s[i];
     if (!kLookedAt[c]) continue;
     if (IsLatin(c)) {
@@ -302,11 +291,12 @@ bool Reader::LooksLikeHeading(const Line& line) const {
   if (LooksLikeCaption(line)) return true;
   if (line.end - line.text > 200) return false;  // longer than any heading of 16 words in capitals
   std::size_t words = 0, letters = 0, capitals = 0;
-  for (std::size_t i = line.text; i < line.end; ++i) {
-    if (!IsLetter(s_[i])) continue;
-    ++letters;
-    capitals += IsUpper(s_[i]);
-    if (i == line.text || !IsLetter(s_[i - 1])) ++words;
+  for (std::size_t i = line.text, before = 0; i < line.end; ++i) {  // before: the byte before is a letter
+    const std::size_t bits = text::kChars.bits[s_[i]], letter = bits & text::kLetter;
+    letters += letter;
+    capitals += (bits & text::kUpper) != 0;  // (a capital is a letter)
+    words += letter & ~before;
+    before = letter;
   }
   const unsigned char last = line.last;
   if (letters >= 2 && capitals == letters && words <= 16)
@@ -372,15 +362,16 @@ bool Reader::CommentCloses(std::size_t k, std::size_t i) const {
 void Reader::Classify() {
   // Lines that open with a short label, one after another, are the entries of
   // a definition list ("Скорость: (мышь) ...", "Угасание: (мышь) ..."): items.
+  const auto labelled = [this](const Line& l) {
+    // (the label ends at a colon: most lines have none)
+    return l.kind != LineKind::Blank && !l.marker && !l.codeLike && !l.table && IsUpper(l.first) &&
+           std::memchr(s_ + l.body, ':', l.end - l.body) && LabelEnd(l, kTermWords, false) != l.body;
+  };
+  bool before = false, now = !lines_.empty() && labelled(lines_[0]);  // lines k - 1 and k; each line read once
   for (std::size_t k = 0; k < lines_.size(); ++k) {
-    Line& line = lines_[k];
-    const auto labelled = [this](std::size_t m) {
-      const Line& l = lines_[m];
-      return l.kind != LineKind::Blank && !l.marker && !l.codeLike && !l.table && IsUpper(l.first) &&
-             LabelEnd(l, kTermWords, false) != l.body;
-    };
-    if (!labelled(k)) continue;
-    if ((k > 0 && labelled(k - 1)) || (k + 1 < lines_.size() && labelled(k + 1))) line.labelled = true;
+    const bool after = k + 1 < lines_.size() && labelled(lines_[k + 1]);
+    if (now && (before || after)) lines_[k].labelled = true;
+    before = now, now = after;
   }
   for (Line& line : lines_)
     if (line.labelled) line.marker = true, line.headingLike = false;

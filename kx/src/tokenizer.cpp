@@ -82,6 +82,7 @@ class Tokenizer {
   };
   unsigned char At(std::size_t i) const { return i < n_ ? s_[i] : 0; }
   std::size_t WordEnd(std::size_t i, Letters& count) const;
+  std::size_t LongWordEnd(std::size_t i, Letters& count) const;
   std::size_t SkipNumber(std::size_t i) const;
   void AddWord(std::size_t b, std::size_t e, const Letters& count);
   bool NextIsSmallLetter(std::size_t i) const;
@@ -107,23 +108,27 @@ class Tokenizer {
   std::size_t lastEnd_ = 0;  // end of the last word
 };
 
-// The letters are looked at on the way: the word is read once.
-std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
-  const unsigned char* s = s_;
-  const std::size_t n = n_, begin = i;
+// Most words: fewer than eight letters of А..я, and no joiner after them.
+inline std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
   if constexpr (bytes::kBatched) {
-    // Most words: fewer than eight letters of А..я, and no joiner after them.
-    if (i + bytes::kBatch <= n) {
-      const std::uint64_t x = bytes::Load(s + i);
+    if (i + bytes::kBatch <= n_) {
+      const std::uint64_t x = bytes::Load(s_ + i);
       if (const std::uint64_t other = ~bytes::Alpha(x) & bytes::kHigh) {
         const std::size_t k = bytes::First(other);
-        if (k > 0 && !IsLetter(s[i + k]) && !Joiner(s[i + k])) {
+        if (k > 0 && !IsLetter(s_[i + k]) && !Joiner(s_[i + k])) {
           count = {k, (bytes::SmallAlpha(x) & bytes::Before(k)) == 0, true};
           return i + k;
         }
       }
     }
   }
+  return LongWordEnd(i, count);
+}
+
+// The letters are looked at on the way: the word is read once.
+std::size_t Tokenizer::LongWordEnd(std::size_t i, Letters& count) const {
+  const unsigned char* s = s_;
+  const std::size_t n = n_, begin = i;
   std::size_t joiners = 0;
   std::uint8_t all = 0xFF;  // the bits every letter has
   while (i < n) {
