@@ -40,6 +40,36 @@ inline std::uint64_t Ascii(std::uint64_t x) { return ~x & kHigh; }
 inline std::size_t First(std::uint64_t mask) { return static_cast<std::size_t>(std::countr_zero(mask)) >> 3; }
 inline std::uint64_t Before(std::size_t k) { return k >= kBatch ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * k)) - 1; }
 
+// The run of А..я that begins at p, within the next kWide bytes: its length
+// (kWide: it goes on past them) and whether a small letter is in it. Only
+// where kWide bytes remain, and kWide is not 0.
+#if defined(__SSE2__)
+inline constexpr std::size_t kWide = 16;
+#else
+inline constexpr std::size_t kWide = kBatched ? kBatch : 0;
+#endif
+struct AlphaRun {
+  std::size_t length;
+  bool small;
+};
+inline AlphaRun AlphaRunAt(const unsigned char* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));  // from 0x80 up
+  // As signed bytes А..я are -64..-1, а..я -32..-1.
+  const unsigned alpha = high & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65))));
+  const unsigned other = ~alpha & 0xFFFFu;
+  const std::size_t length = other ? static_cast<std::size_t>(std::countr_zero(other)) : kWide;
+  const unsigned small = high & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(-33))));
+  return {length, (small & ((1u << length) - 1)) != 0};
+#else
+  const std::uint64_t x = Load(p);
+  const std::uint64_t other = ~Alpha(x) & kHigh;
+  const std::size_t length = other ? First(other) : kBatch;
+  return {length, (SmallAlpha(x) & Before(length)) != 0};
+#endif
+}
+
 // The first byte of [i, e) below 0x80 other than a space or a comma, or e:
 // what a line of Russian prose holds between its letters is mostly those.
 inline std::size_t NextAsciiMark(const unsigned char* s, std::size_t i, std::size_t e) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Letters.h"
 #include "byte_runs.h"
@@ -47,6 +49,16 @@ constexpr std::array<std::string_view, 27> kAbbreviations = {
 constexpr std::array<std::string_view, 5> kClosingAbbreviations = {
     "\xe4", "\xef", "\xe4\xf0", "\xef\xf0\xee\xf7", "\xef\xf0"};  // д п др проч пр
 
+// A word's record is made as its two 32-bit units: the compilers would set
+// its bit-fields one by one, each read, masked and written back.
+constexpr std::uint32_t kStartBit = 1u << 28, kCapitalisedBit = 1u << 29, kAllCapsBit = 1u << 30,
+                        kCyrillicBit = 1u << 31;
+static_assert(std::bit_cast<std::array<std::uint32_t, 2>>(Word{7, 5, true, false, true, false}) ==
+                      std::array<std::uint32_t, 2>{7, 5 | kStartBit | kAllCapsBit} &&
+                  std::bit_cast<std::array<std::uint32_t, 2>>(Word{0, 1, false, true, false, true}) ==
+                      std::array<std::uint32_t, 2>{0, 1 | kCapitalisedBit | kCyrillicBit},
+              "the units hold the fields of Word in this order");
+
 // What the tokeniser does at a byte.
 enum class Byte : std::uint8_t { Other, Letter, LineEnd, Digit, EndMark };
 constexpr std::array<Byte, 256> MakeBytes() {
@@ -62,6 +74,12 @@ constexpr std::array<Byte, 256> MakeBytes() {
   return t;
 }
 constexpr std::array<Byte, 256> kBytes = MakeBytes();
+
+constexpr std::size_t kLongestAbbreviation = [] {
+  std::size_t longest = 0;
+  for (std::string_view a : kAbbreviations) longest = std::max(longest, a.size());
+  return longest;
+}();
 
 template <std::size_t N>
 bool In(const std::array<std::string_view, N>& list, std::string_view folded) {
@@ -108,17 +126,15 @@ class Tokenizer {
   std::size_t lastEnd_ = 0;  // end of the last word
 };
 
-// Most words: fewer than eight letters of А..я, and no joiner after them.
+// Most words: a run of А..я shorter than kWide, and no joiner after it.
 inline std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
-  if constexpr (bytes::kBatched) {
-    if (i + bytes::kBatch <= n_) {
-      const std::uint64_t x = bytes::Load(s_ + i);
-      if (const std::uint64_t other = ~bytes::Alpha(x) & bytes::kHigh) {
-        const std::size_t k = bytes::First(other);
-        if (k > 0 && !IsLetter(s_[i + k]) && !Joiner(s_[i + k])) {
-          count = {k, (bytes::SmallAlpha(x) & bytes::Before(k)) == 0, true};
-          return i + k;
-        }
+  if constexpr (bytes::kWide > 0) {
+    if (i + bytes::kWide <= n_) {
+      const bytes::AlphaRun run = bytes::AlphaRunAt(s_ + i);
+      const std::size_t e = i + run.length;
+      if (run.length > 0 && run.length < bytes::kWide && !IsLetter(s_[e]) && !Joiner(s_[e])) {
+        count = {run.length, !run.small, true};
+        return e;
       }
     }
   }
@@ -132,15 +148,13 @@ std::size_t Tokenizer::LongWordEnd(std::size_t i, Letters& count) const {
   std::size_t joiners = 0;
   std::uint8_t all = 0xFF;  // the bits every letter has
   while (i < n) {
-    if constexpr (bytes::kBatched) {
-      // А..я, most letters of a text, eight at a time.
-      if (i + bytes::kBatch <= n) {
-        const std::uint64_t x = bytes::Load(s + i);
-        const std::uint64_t other = ~bytes::Alpha(x) & bytes::kHigh;
-        const std::size_t k = other ? bytes::First(other) : bytes::kBatch;
-        if (bytes::SmallAlpha(x) & bytes::Before(k)) all &= ~text::kUpper;  // (each is a Cyrillic letter)
-        i += k;
-        if (k == bytes::kBatch) continue;
+    if constexpr (bytes::kWide > 0) {
+      // А..я, most letters of a text, many at a time.
+      if (i + bytes::kWide <= n) {
+        const bytes::AlphaRun run = bytes::AlphaRunAt(s + i);
+        if (run.small) all &= ~text::kUpper;  // (each is a Cyrillic letter)
+        i += run.length;
+        if (run.length == bytes::kWide) continue;
         if (i >= n) break;
       }
     }
@@ -183,10 +197,13 @@ void Tokenizer::AddWord(std::size_t b, std::size_t e, const Letters& count) {
     out_.sentenceRuns.Start(index);
     ended_ = false;
   }
-  const Word w{static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e - b), starts, text::IsUpper(s_[b]),
-               count.letters > 1 && count.capitals, count.cyrillic};
-  // Copied as bytes: a copy field by field reads the new slot to fill in its bits.
-  std::memcpy(&out_.words.emplace_back(), &w, sizeof w);
+  const std::array<std::uint32_t, 2> units = {
+      static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e - b) | (starts ? kStartBit : 0) |
+                                         (text::IsUpper(s_[b]) ? kCapitalisedBit : 0) |
+                                         (count.letters > 1 && count.capitals ? kAllCapsBit : 0) |
+                                         (count.cyrillic ? kCyrillicBit : 0)};
+  static_assert(std::is_trivially_copyable_v<Word>);
+  std::memcpy(static_cast<void*>(&out_.words.emplace_back()), units.data(), sizeof(Word));
   lastEnd_ = e;
 }
 
@@ -202,8 +219,12 @@ bool Tokenizer::NextIsSmallLetter(std::size_t i) const {
 bool Tokenizer::FullStopEnds(std::size_t at) const {
   if (lastEnd_ != at || out_.words.empty()) return true;
   const Word& w = out_.words.back();
+  const std::string_view word = text_.substr(w.begin, w.length);
+  // Longer than every abbreviation, soft hyphens aside: no abbreviation.
+  if (w.length > kLongestAbbreviation && word.find(static_cast<char>(kSoftHyphen)) == std::string_view::npos)
+    return true;
   std::string folded;
-  FoldWord(text_.substr(w.begin, w.length), folded);
+  FoldWord(word, folded);
   if (w.length == 1) {
     // A capital is an initial, but "Я." ends; a small letter is an
     // abbreviation (т. е. г. в.), "я." ends, and д, п may.
@@ -264,9 +285,12 @@ TokenizedText Tokenizer::Run() {
           const bool code = IsDigit(At(e)) || (i > 0 && IsDigit(s_[i - 1]));  // "А4": a code, not a word
           if (!code) AddWord(i, e, count);
           i = e;
-          // Words parted by one space, most of a text, one after another.
-          if (code || i + 1 >= nextInert_ || s_[i] != ' ' || !IsLetter(At(i + 1))) break;
-          ++i;
+          if (code) break;
+          // Words parted by spaces, commas, quotes and dashes, most of a
+          // text, one after another.
+          const std::size_t stop = std::min(n_, nextInert_);
+          while (i < stop && kBytes[s_[i]] == Byte::Other) ++i;
+          if (i >= stop || kBytes[s_[i]] != Byte::Letter) break;
         }
         break;
       case Byte::Digit: i = SkipNumber(i); break;

@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"палкиёлки", false, false, true, 9}, FlagCase{"ВОСЬМИБУKВ", true, true, false, 10},
                       FlagCase{"восьмибуквенный-тест", false, false, true, 20},
                       FlagCase{"восьмибуквенный'тест", false, false, true, 20},
+                      FlagCase{"АБВГДЕЖЗИКЛМНОП", true, true, true, 15}, FlagCase{"АБВГДЕЖЗИКЛМНОп", true, false, true, 15},
+                      FlagCase{"АБВГДЕЖЗИКЛМНОПР", true, true, true, 16}, FlagCase{"АБВГДЕЖЗИКЛМНОПр", true, false, true, 16},
+                      FlagCase{"АБВГДЕЖЗИКЛМНОПРс", true, false, true, 17}, FlagCase{"АБВГДЕЖЗИКЛМНОПРС", true, true, true, 17},
+                      FlagCase{"АБВГДЕЖЗИКЛМНОПё", true, false, true, 16}, FlagCase{"АБВГДЕЖЗИКЛМНОПЁ", true, true, true, 16},
                       FlagCase{"Я", true, false, true, 1}, FlagCase{"Word", true, false, false, 4}));
 
 struct LineCase {
