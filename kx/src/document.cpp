@@ -290,6 +290,14 @@ bool Reader::LooksLikeCaption(const Line& line) const {
 bool Reader::LooksLikeHeading(const Line& line) const {
   if (LooksLikeCaption(line)) return true;
   if (line.end - line.text > 200) return false;  // longer than any heading of 16 words in capitals
+  const unsigned char last = line.last;
+  // Only a line in capitals can be a heading when it is long, opens with a
+  // small letter or ends on a mark, as most lines of prose do: a small
+  // letter settles it.
+  const bool titleLike = line.end - line.text <= 100 && (IsUpper(line.first) || IsDigit(line.first)) &&
+                         (IsAlnum(last) || last == ')' || last == ':');
+  if (!titleLike && std::any_of(s_ + line.text, s_ + line.end, [](unsigned char c) { return IsLower(c); }))
+    return false;
   std::size_t words = 0, letters = 0, capitals = 0;
   for (std::size_t i = line.text, before = 0; i < line.end; ++i) {  // before: the byte before is a letter
     const std::size_t bits = text::kChars.bits[s_[i]], letter = bits & text::kLetter;
@@ -298,7 +306,6 @@ bool Reader::LooksLikeHeading(const Line& line) const {
     words += letter & ~before;
     before = letter;
   }
-  const unsigned char last = line.last;
   if (letters >= 2 && capitals == letters && words <= 16)
     return last != ',' && last != ';' && last != ':' && !IsDash(last);
   if (words > 10 || line.end - line.text > 100) return false;

@@ -21,7 +21,7 @@ constexpr unsigned char kEllipsis = 0x85, kSoftHyphen = 0xAD, kApostrophe = 0x92
 constexpr bool EndMark(unsigned char c) { return c == '.' || c == '!' || c == '?' || c == kEllipsis; }
 
 // Between two letters these keep a word whole: "кто-нибудь", "д'Артаньян".
-bool Joiner(unsigned char c) { return c == '-' || c == '\'' || c == kApostrophe || c == kSoftHyphen; }
+constexpr bool Joiner(unsigned char c) { return c == '-' || c == '\'' || c == kApostrophe || c == kSoftHyphen; }
 
 // Marks that may stand between a sentence's end and the next word: quotes,
 // brackets, dashes, spaces. What comes after them tells whether it ended.
@@ -74,6 +74,14 @@ constexpr std::array<Byte, 256> MakeBytes() {
   return t;
 }
 constexpr std::array<Byte, 256> kBytes = MakeBytes();
+
+// A word goes on past a letter or a joiner (which WordEnd looks at more closely).
+constexpr std::array<bool, 256> MakeGoesOn() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = IsLetter(static_cast<unsigned char>(c)) || Joiner(static_cast<unsigned char>(c));
+  return t;
+}
+constexpr std::array<bool, 256> kGoesOn = MakeGoesOn();
 
 constexpr std::size_t kLongestAbbreviation = [] {
   std::size_t longest = 0;
@@ -132,7 +140,7 @@ inline std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
     if (i + bytes::kWide <= n_) {
       const bytes::AlphaRun run = bytes::AlphaRunAt(s_ + i);
       const std::size_t e = i + run.length;
-      if (run.length > 0 && run.length < bytes::kWide && !IsLetter(s_[e]) && !Joiner(s_[e])) {
+      if (run.length - 1 < bytes::kWide - 1 && !kGoesOn[s_[e]]) {
         count = {run.length, !run.small, true};
         return e;
       }
