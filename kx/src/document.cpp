@@ -152,19 +152,17 @@ constexpr std::array<bool, 256> kLookedAt = MakeLookedAt();
 
 // What one pass over a line's content finds.
 struct Look {
-  // The Cyrillic letters and words are counted only on a line with two Latin
-  // letters or more: only there do they tell code from prose.
-  std::size_t cyrillic = 0, latin = 0, marks = 0, latinWords = 0, cyrillicWords = 0, bars = 0;
+  // (Cyrillic letters and words are counted by LooksLikeCode, where they matter.)
+  std::size_t latin = 0, marks = 0, latinWords = 0, bars = 0;
   bool call = false, tab = false, slash = false, arrows = false;
   bool machine = false;  // a byte that may make a piece between spaces no word (see InertChunk)
 };
 
-void CountCyrillic(const unsigned char* s, std::size_t b, std::size_t e, Look& k) {
-  for (std::size_t i = b; i < e; ++i) {
-    if (!text::IsCyrillicLetter(s[i])) continue;
-    ++k.cyrillic;
-    k.cyrillicWords += i == b || !IsLetter(s[i - 1]);  // a word counts by its first letter's script
-  }
+// The words of a line that open with a Cyrillic letter: a word counts by its first letter's script.
+std::size_t CyrillicWords(const unsigned char* s, std::size_t b, std::size_t e) {
+  std::size_t words = 0;
+  for (std::size_t i = b; i < e; ++i) words += text::IsCyrillicLetter(s[i]) && (i == b || !IsLetter(s[i - 1]));
+  return words;
 }
 
 Look LookAt(const unsigned char* s, std::size_t b, std::size_t e) {
@@ -201,7 +199,6 @@ Look LookAt(const unsigned char* s, std::size_t b, std::size_t e) {
       k.arrows = true;
     }
   }
-  if (k.latin >= 2) CountCyrillic(s, b, e, k);
   return k;
 }
 
@@ -212,11 +209,10 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const
   if ((line[0] == '$' || line[0] == '#') && line.size() > 2 && line[1] == ' ' &&
       (IsLatin(At(b + 2)) || At(b + 2) == '/' || At(b + 2) == '.'))
     return true;
-  const std::size_t cyrillic = look.cyrillic, latin = look.latin, marks = look.marks;
-  const std::size_t latinWords = look.latinWords, cyrillicWords = look.cyrillicWords;
+  const std::size_t latin = look.latin, marks = look.marks, latinWords = look.latinWords;
   const bool call = look.call;
   if (latin < 2) return false;
-  if (cyrillic == 0) {
+  if (std::none_of(s_ + b, s_ + e, [](unsigned char c) { return text::IsCyrillicLetter(c); })) {
     // No Russian word: program output, a command, or another language
     // ("Ci-gît Piron qui ne fut rien"); a Roman numeral alone is a heading.
     if (marks > 0 || std::find(s_ + b, s_ + e, ' ') != s_ + e) return true;
@@ -229,7 +225,7 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const
   }
   // A sentence of another language with a Russian word or two in it: "Hold
   // down the Shift key (Shift), and keep it down."
-  if (latinWords >= 6 && latinWords >= 3 * cyrillicWords) return true;
+  if (latinWords >= 6 && latinWords >= 3 * CyrillicWords(s_, b, e)) return true;
   // With Russian words in it, only a statement: a call or a block that ends
   // the line, an assignment or a comparison of program names.
   const unsigned char last = s_[e - 1];
