@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "form_table.h"
 #include "string_table.h"
 #include "stemmer.h"
 #include "Cp1251.h"
@@ -14,11 +15,8 @@ using namespace text::literals;
 
 namespace {
 
-// Forms and stems, each to a dense id: a form's id is its place in
-// Vocabulary::forms. They come folded already.
+// Stems to dense ids; they come folded already.
 using Interner = StringTable<PlainKeys>;
-
-constexpr unsigned char kSoftHyphen = 0xAD;  // FoldWord leaves it out
 
 // A particle glued on with a hyphen («видел-с», «кто-то», «скажи-ка») does
 // not change the word: this is the part before it.
@@ -100,28 +98,18 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   // Each word is folded as it comes ("Дом", "дом" and "ДОМ" are one form)
   // and looked up once; its count goes into a dense array, not into the
   // form's record, which the loop would otherwise fetch for every word.
-  Interner forms(512), stems(512);
+  FormTable forms(512);
+  Interner stems(512);
   std::vector<std::uint32_t> counts;
   v.tokenForm.reserve(words.size());
   v.forms.reserve(words.size() / 6 + 16);  // a novel has about one new form in seven words
-  std::string folded;
+  FormTable::Key key;
   for (const Word& w : words) {
-    // Most words are written as they are matched (small letters, no ё, no
-    // soft hyphen): looked up as they stand, with no copy.
-    const std::string_view spelling = text.substr(w.begin, w.length);
-    const bool asMatched = std::all_of(spelling.begin(), spelling.end(), [](char c) {
-      const auto b = static_cast<unsigned char>(c);
-      return text::FoldChar(b) == b && b != kSoftHyphen;
-    });
-    if (!asMatched) {
-      folded.clear();
-      FoldWord(spelling, folded);
-    }
-    const std::string_view form = asMatched ? spelling : std::string_view(folded);
-    const std::uint32_t id = forms.Intern(form);
+    key.Fold(text.substr(w.begin, w.length));
+    const std::uint32_t id = forms.Intern(key);
     if (id == v.forms.size()) {
       Form f;
-      f.text = form;
+      f.text = key.Text();
       f.cyrillic = w.cyrillic;
       v.forms.push_back(std::move(f));
       counts.push_back(0);
@@ -139,10 +127,14 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   }
   // A few hundred lookups in the text's forms rather than one search of the
   // lists for each of its tens of thousands of forms.
-  for (const std::string& form : FunctionWords())
-    if (const std::uint32_t id = forms.Find(form); id != Interner::NotFound) v.forms[id].functionWord = true;
-  for (const std::string& form : MostFrequentForms(frequent))
-    if (const std::uint32_t id = forms.Find(form); id != Interner::NotFound) v.forms[id].frequent = true;
+  for (const std::string& form : FunctionWords()) {
+    key.Assign(form);
+    if (const std::uint32_t id = forms.Find(key); id != FormTable::NotFound) v.forms[id].functionWord = true;
+  }
+  for (const std::string& form : MostFrequentForms(frequent)) {
+    key.Assign(form);
+    if (const std::uint32_t id = forms.Find(key); id != FormTable::NotFound) v.forms[id].frequent = true;
+  }
   v.stemCount = stems.Size();
   return v;
 }

@@ -7,6 +7,7 @@
 
 #include "check_fixture.h"
 #include "morphology.h"
+#include "morphology_data.h"
 #include "similarity.h"
 #include "Cp1251.h"
 
@@ -165,8 +166,34 @@ TEST(Morphology, ABrokenTableIsReportedAndTheCheckGoesOnWithStems) {
   flipped[flipped.size() / 2] ^= 0x40;
   std::string otherVersion = good;
   otherVersion[8] = 99;
+  // A rule whose condition tests a byte that is no small Russian letter,
+  // which the generator never writes: the checksum made good again.
+  std::string badCondition = good;
+  {
+    const auto u32 = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(badCondition[at + k]);
+      return v;
+    };
+    std::size_t at = kx::morph::HeaderBytes + std::size_t{u32(12)} * kx::morph::RecordBytes + std::size_t{u32(16)} * 4 + u32(20);
+    for (std::uint32_t r = 0; r < u32(24); ++r) {
+      const std::size_t strip = static_cast<unsigned char>(badCondition[at + 1]),
+                        add = static_cast<unsigned char>(badCondition[at + 2]),
+                        condition = static_cast<unsigned char>(badCondition[at + 3]);
+      const std::size_t last = at + 4 + strip + add + condition - 1;
+      if (condition > 0 && badCondition[last] != ']') {
+        badCondition[last] = '-';
+        break;
+      }
+      at += 4 + strip + add + condition;
+    }
+    ASSERT_NE(badCondition, good);
+    const std::uint32_t sum = kx::morph::Checksum(std::string_view(badCondition).substr(kx::morph::HeaderBytes));
+    for (int k = 0; k < 4; ++k) badCondition[36 + k] = static_cast<char>(sum >> (8 * k));
+  }
   struct Broken { const char* name; std::string bytes; const char* says; };
   const Broken cases[] = {
+      {"a condition on another byte", badCondition, "поврежден (правила)"},
       {"missing", "", "не найден"},
       {"not a table", "just some text that is long enough to hold a header, and more", "поврежден"},
       {"cut short", good.substr(0, good.size() / 3), "поврежден"},
