@@ -2,8 +2,8 @@
 // the text's forms, each form stemmed and analysed against the dictionary;
 // then the names. Best of several runs, the dictionary already loaded (its
 // load is timed apart, as a short text pays it). A program run by hand, not a
-// test; `vocab_bench RUNS FILE` (RUNS 0: one build, nothing timed, for a
-// profiler).
+// test; `vocab_bench RUNS FILE THREADS` (RUNS 0: one build, nothing timed, for
+// a profiler; THREADS 0 or none: the default).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,12 +15,14 @@
 #include "best_time.h"
 #include "morphology.h"
 #include "names.h"
+#include "parallel.h"
 #include "tokenizer.h"
 #include "vocabulary.h"
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 9;
   const std::string path = argc > 2 ? argv[2] : KORVAX_SHARED_DATA "/texts/dostoevsky_bratya_karamazovy.txt";
+  const unsigned threads = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : 0;
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -38,12 +40,16 @@ int main(int argc, char** argv) {
     std::printf("%zu forms\n", v.forms.size());
     return 0;
   }
+  kx::SetThreadLimit(threads);
   std::size_t forms = 0, lemmas = 0;
   const double vocabulary = BestMs(runs, [&] {
     const kx::Vocabulary v = kx::BuildVocabulary(text, tokens.words, 50, morphology);
     forms = v.forms.size();
     lemmas = v.lemmas.size();
   });
+  kx::SetThreadLimit(1);
+  const double oneThread = BestMs(runs, [&] { kx::BuildVocabulary(text, tokens.words, 50, morphology); });
+  kx::SetThreadLimit(threads);
   const kx::Vocabulary v = kx::BuildVocabulary(text, tokens.words, 50, morphology);
   std::size_t named = 0;
   const double names = BestMs(runs, [&] {
@@ -63,7 +69,8 @@ int main(int argc, char** argv) {
   std::printf("%s: %zu words, %zu forms, %zu lemmas of forms, %zu names\n", path.c_str(), tokens.words.size(), forms,
               lemmas, named);
   std::printf("dictionary load (first use): %8.2f ms\n", load);
-  std::printf("vocabulary:                  %8.2f ms\n", vocabulary);
+  std::printf("vocabulary:                  %8.2f ms (%u threads at most)\n", vocabulary, kx::ThreadLimit());
+  std::printf("vocabulary on one thread:    %8.2f ms\n", oneThread);
   std::printf("  of it, Analyse of %zu forms: %6.2f ms (%zu lemmas)\n", distinct.size(), analyse, found);
   std::printf("names:                       %8.2f ms\n", names);
   std::printf("vocabulary + names:          %8.2f ms (budget 12)\n", vocabulary + names);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "form_table.h"
+#include "parallel.h"
 #include "string_table.h"
 #include "stemmer.h"
 #include "Cp1251.h"
@@ -63,16 +64,16 @@ bool ParticipleLemma(std::string_view lemma) {
   return false;
 }
 
-// The form's lemmas into v.lemmas, their families into the form.
-void AddLemmas(Vocabulary& v, Form& f, const Morphology& morphology) {
+// The form's lemmas into `lemmas`, their families into the form.
+void AddLemmas(std::vector<Lemma>& lemmas, Form& f, const Morphology& morphology) {
+  f.lemmaBegin = static_cast<std::uint32_t>(lemmas.size());
   if (!f.cyrillic) return;
   Lemma found[Morphology::MaxLemmas];
   const std::size_t n = morphology.Analyse(WithoutParticle(f.text), found);
-  f.lemmaBegin = static_cast<std::uint32_t>(v.lemmas.size());
   f.lemmaCount = static_cast<std::uint8_t>(n);
   bool proper = false;
   for (std::size_t k = 0; k < n; ++k) {
-    v.lemmas.push_back(found[k]);
+    lemmas.push_back(found[k]);
     proper = proper || found[k].proper;
     const bool listed = found[k].family != found[k].id;
     f.suppletive = f.suppletive || listed;
@@ -89,42 +90,151 @@ void AddLemmas(Vocabulary& v, Form& f, const Morphology& morphology) {
   f.commonWord = n > 0 && !proper;
 }
 
+// A run of the text's words read on its own: its forms in the order they
+// first appear in it, each word's id among them (into the vocabulary's
+// tokenForm, in the run's place), each form's count and whether its first
+// word is Cyrillic.
+struct WordsPart {
+  FormTable forms{512};
+  std::vector<std::uint32_t> counts;
+  std::vector<bool> cyrillic;
+};
+
+void ReadWords(std::string_view text, const Word* begin, const Word* end, std::uint32_t* ids, WordsPart& part) {
+  // Each word is folded as it comes ("Дом", "дом" and "ДОМ" are one form)
+  // and looked up once; its count goes into a dense array, not into a
+  // form's record, which the loop would otherwise fetch for every word.
+  FormTable::Key key;
+  for (const Word* w = begin; w != end; ++w) {
+    key.Fold(text.substr(w->begin, w->length));
+    const std::uint32_t id = part.forms.Intern(key);
+    if (id == part.counts.size()) {
+      part.counts.push_back(0);
+      part.cyrillic.push_back(w->cyrillic);
+    }
+    ++part.counts[id];
+    *ids++ = id;
+  }
+}
+
+// Stem length, function word, lemmas (into `lemmas`, the form's lemmaBegin
+// an index there) and head of the forms [begin, end).
+void DescribeForms(Form* begin, Form* end, std::vector<Lemma>& lemmas, const Morphology& morphology) {
+  for (Form* f = begin; f != end; ++f) {
+    f->stemLength = static_cast<std::uint32_t>(StemLength(*f));
+    f->functionWord = HyphenatedFunctionWord(f->text);
+    AddLemmas(lemmas, *f, morphology);
+    for (std::size_t k = 0; k < 3 && k < f->text.size(); ++k)
+      f->head |= static_cast<std::uint32_t>(static_cast<unsigned char>(f->text[k])) << (8 * k);
+  }
+}
+
+// Parts of a large text go to threads of their own: runs of its words, then
+// ranges of its forms. The parts are merged in their order, so that ids and
+// lemmas are the same whatever the number of parts.
+constexpr std::size_t MinWordsPerPart = 40000;
+constexpr std::size_t MinFormsPerPart = 4000;
+
 }  // namespace
 
 Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words, int frequent,
                            const Morphology& morphology) {
   Vocabulary v;
   v.morphology = &morphology;
-  // Each word is folded as it comes ("Дом", "дом" and "ДОМ" are one form)
-  // and looked up once; its count goes into a dense array, not into the
-  // form's record, which the loop would otherwise fetch for every word.
-  FormTable forms(512);
-  Interner stems(512);
-  std::vector<std::uint32_t> counts;
-  v.tokenForm.reserve(words.size());
-  v.forms.reserve(words.size() / 6 + 16);  // a novel has about one new form in seven words
-  FormTable::Key key;
-  for (const Word& w : words) {
-    key.Fold(text.substr(w.begin, w.length));
-    const std::uint32_t id = forms.Intern(key);
-    if (id == v.forms.size()) {
-      Form f;
-      f.text = key.Text();
-      f.cyrillic = w.cyrillic;
-      v.forms.push_back(std::move(f));
-      counts.push_back(0);
+  v.tokenForm.resize(words.size());
+  const std::size_t wordParts = PartsFor(words.size(), MinWordsPerPart);
+  std::vector<WordsPart> read(wordParts);
+  RunParts(wordParts, [&](std::size_t k) {
+    const std::size_t begin = PartBegin(words.size(), wordParts, k), end = PartBegin(words.size(), wordParts, k + 1);
+    ReadWords(text, words.data() + begin, words.data() + end, v.tokenForm.data() + begin, read[k]);
+  });
+  // The first run's ids stand; a later run's forms met before take their
+  // earlier ids, and its new ones the next, in the order it met them: the
+  // order of first appearance in the whole text. Only the ids are found
+  // here, one thread; the forms' records are made by the parts after.
+  struct Source { std::uint32_t part, local; };
+  std::vector<Source> sources;
+  FormTable forms = std::move(read[0].forms);
+  std::vector<std::uint32_t> counts = std::move(read[0].counts);
+  std::size_t most = forms.Size();
+  for (const WordsPart& part : read) most += part.counts.size();
+  sources.reserve(most);
+  counts.reserve(most);
+  for (std::uint32_t id = 0; id < forms.Size(); ++id) sources.push_back({0, id});
+  // Most of a later run's forms are the first run's: those are found by the
+  // parts at once, and only the rest in turn.
+  std::vector<std::vector<std::uint32_t>> ids(wordParts);
+  RunParts(wordParts, [&](std::size_t k) {
+    if (k == 0) return;
+    const WordsPart& part = read[k];
+    ids[k].resize(part.forms.Size());
+    FormTable::Key key;
+    for (std::uint32_t local = 0; local < part.forms.Size(); ++local) {
+      key.Assign(part.forms.Spelling(local));
+      ids[k][local] = forms.Find(key);
     }
-    ++counts[id];
-    v.tokenForm.push_back(id);
+  });
+  FormTable::Key key;
+  for (std::size_t k = 1; k < wordParts; ++k) {
+    const WordsPart& part = read[k];
+    for (std::uint32_t local = 0; local < part.forms.Size(); ++local) {
+      std::uint32_t& id = ids[k][local];
+      if (id == FormTable::NotFound) {
+        key.Assign(part.forms.Spelling(local));
+        id = forms.Intern(key);
+        if (id == counts.size()) {
+          sources.push_back({static_cast<std::uint32_t>(k), local});
+          counts.push_back(0);
+        }
+      }
+      counts[id] += part.counts[local];
+    }
   }
-  for (std::size_t id = 0; id < v.forms.size(); ++id) v.forms[id].count = counts[id];
-  for (Form& f : v.forms) {
-    f.stemLength = static_cast<std::uint32_t>(StemLength(f));
-    f.stem = stems.Intern(std::string_view(f.text).substr(0, f.stemLength));
-    f.functionWord = HyphenatedFunctionWord(f.text);
-    AddLemmas(v, f, morphology);
-    for (std::size_t k = 0; k < 3 && k < f.text.size(); ++k) f.head |= static_cast<std::uint32_t>(static_cast<unsigned char>(f.text[k])) << (8 * k);
+  v.forms.resize(counts.size());
+  RunParts(wordParts, [&](std::size_t k) {
+    for (std::size_t id = PartBegin(counts.size(), wordParts, k), end = PartBegin(counts.size(), wordParts, k + 1); id < end; ++id) {
+      const Source s = sources[id];
+      Form& f = v.forms[id];
+      f.text = (s.part == 0 ? forms : read[s.part].forms).Spelling(s.local);
+      f.cyrillic = read[s.part].cyrillic[s.local];
+      f.count = counts[id];
+    }
+    if (k == 0) return;
+    for (std::size_t i = PartBegin(words.size(), wordParts, k), end = PartBegin(words.size(), wordParts, k + 1); i < end; ++i)
+      v.tokenForm[i] = ids[k][v.tokenForm[i]];
+  });
+  read.clear();
+
+  // Each part of the forms has its own lemmas and stems, the stems' ids its
+  // own too; merged in the parts' order, as the forms were.
+  const std::size_t formParts = PartsFor(v.forms.size(), MinFormsPerPart);
+  const auto formsOf = [&](std::size_t k) {
+    return std::pair(v.forms.data() + PartBegin(v.forms.size(), formParts, k),
+                     v.forms.data() + PartBegin(v.forms.size(), formParts, k + 1));
+  };
+  std::vector<std::vector<Lemma>> lemmas(formParts);
+  std::vector<Interner> partStems(formParts, Interner(512));
+  RunParts(formParts, [&](std::size_t k) {
+    const auto [begin, end] = formsOf(k);
+    DescribeForms(begin, end, lemmas[k], morphology);
+    for (Form* f = begin; f != end; ++f) f->stem = partStems[k].Intern(std::string_view(f->text).substr(0, f->stemLength));
+  });
+  Interner stems(512);
+  std::vector<std::vector<std::uint32_t>> stemIds(formParts);
+  std::vector<std::uint32_t> lemmaOffsets(formParts);
+  for (std::size_t k = 0; k < formParts; ++k) {
+    lemmaOffsets[k] = static_cast<std::uint32_t>(v.lemmas.size());
+    v.lemmas.insert(v.lemmas.end(), lemmas[k].begin(), lemmas[k].end());
+    for (std::uint32_t local = 0; local < partStems[k].Size(); ++local)
+      stemIds[k].push_back(stems.Intern(partStems[k].Key(local)));
   }
+  RunParts(formParts, [&](std::size_t k) {
+    const auto [begin, end] = formsOf(k);
+    for (Form* f = begin; f != end; ++f) {
+      f->lemmaBegin += lemmaOffsets[k];
+      f->stem = stemIds[k][f->stem];
+    }
+  });
   // A few hundred lookups in the text's forms rather than one search of the
   // lists for each of its tens of thousands of forms.
   for (const std::string& form : FunctionWords()) {
