@@ -194,7 +194,9 @@ void Morphology::PrefetchSlot(std::uint32_t hash) const {
 // checked; a slot is 4 bytes, a tag of the hash beside the record index, to
 // keep the table built into the checker small; and a word is looked up in two
 // pieces, a stem and what a rule stripped, going on from the stem's hash.
-std::uint32_t Morphology::FindHashed(std::string_view stem, std::string_view strip, std::uint32_t hash) const {
+// Inlined: Analyse calls it some fifteen times a form.
+[[gnu::always_inline]] inline std::uint32_t Morphology::FindHashed(std::string_view stem, std::string_view strip,
+                                                                  std::uint32_t hash) const {
   const std::size_t length = stem.size() + strip.size();
   if (!Loaded() || length == 0) return NotFound;
   const std::uint32_t tag = morph::Tag(hash);
