@@ -156,9 +156,10 @@ constexpr std::size_t LabelTail = 2;
 
 }  // namespace
 
-RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& words, const Vocabulary& v)
-    : words_(words), v_(v), flags_(words.size(), 0), marksTill_(words.size() + 1, 0),
-      exclaimsTill_(words.size() + 1, 0), lines_(LineShapes(text)) {
+RepeatContext::RepeatContext(std::string_view text, const TokenizedText& tokens, const Vocabulary& v)
+    : tokens_(tokens), words_(tokens.words), v_(v), flags_(tokens.words.size(), 0),
+      marksTill_(tokens.words.size() + 1, 0), exclaimsTill_(tokens.words.size() + 1, 0), lines_(LineShapes(text)) {
+  const std::vector<Word>& words = tokens.words;
   const std::size_t n = words.size();
   // Whether a form is a numeral, once for each form rather than for each word.
   std::vector<std::uint8_t> numeral(v.forms.size());
@@ -178,7 +179,7 @@ RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& wor
       if (mark) flags_[k - 1] |= Closes;
       if (comma) flags_[k - 1] |= CommaAfter;
       // The gap after a sentence's last word holds its end mark.
-      if (k == n || words[k].sentence != words[k - 1].sentence) {
+      if (k == n || words[k].sentenceStart) {
         if (exclaim)
           for (std::size_t s = sentenceBegin; s < k; ++s) flags_[s] |= Exclaimed;
         sentenceBegin = k;
@@ -219,7 +220,7 @@ void RepeatContext::MarkLabels(std::string_view text) {
     const std::size_t from = k == 0 ? 0 : words_[k - 1].begin + words_[k - 1].length;
     return text.substr(from, words_[k].begin - from);
   };
-  const auto firstOnLine = [&](std::size_t k) { return k == 0 || words_[k - 1].line != words_[k].line; };
+  const auto firstOnLine = [&](std::size_t k) { return tokens_.StartsLine(k); };
   const auto form = [&](std::size_t k) -> const Form& { return v_.forms[v_.tokenForm[k]]; };
   const auto nameAt = [&](std::size_t k) {
     return words_[k].capitalised && !words_[k].sentenceStart && words_[k].cyrillic && !form(k).commonWord && !firstOnLine(k);
@@ -254,7 +255,7 @@ void RepeatContext::MarkLabels(std::string_view text) {
     // ссылку... (команда cm_HardLink)», is a label, verbs and all.
     static const std::string Command = "команда"_1251;
     std::size_t command = k + 1;
-    while (command < n && command <= k + LabelWords && words_[command].line == w.line &&
+    while (command < n && command <= k + LabelWords && !tokens_.StartsLine(command) &&
            !HasAny(gapBefore(command), "!?,;:\x85") && form(command).text != Command)
       ++command;
     if (command < n && command <= k + LabelWords && form(command).text == Command &&
@@ -262,13 +263,13 @@ void RepeatContext::MarkLabels(std::string_view text) {
       for (std::size_t t = k; t <= command; ++t) flags_[t] |= Label;
       continue;
     }
-    for (std::size_t m = k; m < n && m < k + LabelWords && words_[m].line == w.line; ++m) {
+    for (std::size_t m = k; m < n && m < k + LabelWords && (m == k || !tokens_.StartsLine(m)); ++m) {
       // A label names a thing; a verb before the dash makes it a sentence
       // («Она попробовала горох - невкусно»).
       if (m + 1 >= n || form(m).verb) break;
       const std::string_view gap = gapBefore(m + 1);
       if (SpacedDash(gap)) {
-        if (words_[m + 1].line == w.line && !words_[m + 1].capitalised)
+        if (!tokens_.StartsLine(m + 1) && !words_[m + 1].capitalised)
           for (std::size_t t = k; t <= m; ++t) flags_[t] |= Label;
         break;
       }
@@ -295,7 +296,7 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   const std::uint32_t marks = marksTill_[j + 1] - marksTill_[i + 1];
   const std::uint32_t exclaims = exclaimsTill_[j + 1] - exclaimsTill_[i + 1];
   const bool sameForm = v_.tokenForm[i] == v_.tokenForm[j];
-  const bool oneSentence = words_[i].sentence == words_[j].sentence;
+  const bool oneSentence = tokens_.SentenceOf(i) == tokens_.SentenceOf(j);
   const auto both = [&](std::uint16_t flag) { return (flags_[i] & flag) && (flags_[j] & flag); };
   const auto form = [&](std::size_t k) -> const std::string& { return v_.forms[v_.tokenForm[k]].text; };
 
@@ -375,7 +376,7 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   s.label = ((flags_[i] | flags_[j]) & Label) != 0;
   s.title = both(Titled);
   // Lines of verse: the pair on short lines, broken where no sentence ends.
-  const std::uint32_t first = words_[i].line, last = words_[j].line;
+  const std::uint32_t first = tokens_.LineOf(i), last = tokens_.LineOf(j);
   if (first < last && last < lines_.size()) {
     bool allShort = true, unended = false;
     for (std::uint32_t l = first; l <= last; ++l) {

@@ -57,7 +57,7 @@ struct RepeatVerdict {
 // judging a pair costs only its span.
 class RepeatContext {
  public:
-  RepeatContext(std::string_view text, const std::vector<Word>& words, const Vocabulary& v);
+  RepeatContext(std::string_view text, const TokenizedText& tokens, const Vocabulary& v);
 
   // The signs around the pair of words i < j of the given similarity.
   RepeatSigns Signs(std::size_t i, std::size_t j, int similarity) const;
@@ -68,6 +68,7 @@ class RepeatContext {
   bool Alike(std::size_t a, std::size_t b) const;
   void MarkLabels(std::string_view text);
 
+  const TokenizedText& tokens_;
   const std::vector<Word>& words_;
   const Vocabulary& v_;
   std::vector<std::uint16_t> flags_;     // per word, the Flag bits below

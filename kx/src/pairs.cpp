@@ -104,8 +104,9 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
   return checked;
 }
 
-std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
+std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
                             const std::vector<bool>& checked, const PairSettings& settings) {
+  const std::vector<Word>& words = tokens.words;
   // The inner loop runs context times per word. It reads a ring of compact
   // records of the last words, each made once from its form, and branches
   // only on a likely pair: most neighbours share neither form, stem nor first
@@ -128,7 +129,7 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
     return checked[i] ? quick[v.tokenForm[i]] : Quick{Unchecked, Unchecked, 0, 0, true};
   };
 
-  const RepeatContext surroundings(text, words, v);
+  const RepeatContext surroundings(text, tokens, v);
   std::vector<Pair> pairs;
   const std::size_t context = static_cast<std::size_t>(std::max(settings.context, 1));
   const std::size_t ring = context + 1;  // the later word and the context before it
@@ -136,7 +137,7 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
   if (!words.empty()) recent[0] = record(0);
   std::size_t blockStart = 0;  // the first word of the later word's block: no pair reaches past it
   for (std::size_t j = 1, at = 1; j < words.size(); ++j, at = at + 1 == ring ? 0 : at + 1) {
-    if (words[j].block != words[j - 1].block) blockStart = j;
+    if (tokens.StartsBlock(j)) blockStart = j;
     const Quick qj = recent[at] = record(j);
     const std::uint32_t fj = qj.form;
     if (fj == Unchecked) continue;
