@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     text += word;
   }
   std::uint32_t slotCount = 1;
-  while (slotCount < texts.size() * 3 / 2) slotCount <<= 1;  // at most two thirds full
+  while (slotCount < texts.size() * 3) slotCount <<= 1;  // at most a third full
   if (texts.size() >= kx::morph::IndexMask) Fail("too many words for the table's index");
   std::vector<std::uint32_t> slots(slotCount, 0);
   for (std::uint32_t id = 0; id < texts.size(); ++id) {
