@@ -68,6 +68,14 @@ class FormTable {
       }
       Finish(folded.size(), h);
     }
+    // Key `id` of `table`, in its units as they are.
+    void Assign(const FormTable& table, std::uint32_t id) {
+      const Place& p = table.places_[id];
+      std::uint64_t* out = Reserve(p.size);
+      std::uint64_t h = kSeed;
+      for (std::size_t k = 0; k * 8 < p.size; ++k) h = Mix(h, out[k] = table.units_[p.unit + k]);
+      Finish(p.size, h);
+    }
     std::string_view Text() const { return {reinterpret_cast<const char*>(units_), size_}; }
 
    private:
@@ -110,6 +118,11 @@ class FormTable {
     std::size_t slots = 16;
     while (slots < expected * 2) slots <<= 1;
     slots_.resize(slots);
+  }
+
+  // Room for `keys` keys before the table next grows.
+  void Reserve(std::size_t keys) {
+    while (slots_.size() < keys * 2) GrowSlots(slots_);
   }
 
   std::uint32_t Intern(const Key& key) {

@@ -134,6 +134,7 @@ void DescribeForms(Form* begin, Form* end, std::vector<Lemma>& lemmas, const Mor
 // lemmas are the same whatever the number of parts.
 constexpr std::size_t MinWordsPerPart = 40000;
 constexpr std::size_t MinFormsPerPart = 4000;
+constexpr std::size_t MinFormsPerChunk = 512;
 
 }  // namespace
 
@@ -170,17 +171,18 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
     ids[k].resize(part.forms.Size());
     FormTable::Key key;
     for (std::uint32_t local = 0; local < part.forms.Size(); ++local) {
-      key.Assign(part.forms.Spelling(local));
+      key.Assign(part.forms, local);
       ids[k][local] = forms.Find(key);
     }
   });
+  forms.Reserve(forms.Size() + (most - forms.Size()) / 2);  // a guess: half the later runs' forms are new
   FormTable::Key key;
   for (std::size_t k = 1; k < wordParts; ++k) {
     const WordsPart& part = read[k];
     for (std::uint32_t local = 0; local < part.forms.Size(); ++local) {
       std::uint32_t& id = ids[k][local];
       if (id == FormTable::NotFound) {
-        key.Assign(part.forms.Spelling(local));
+        key.Assign(part.forms, local);
         id = forms.Intern(key);
         if (id == counts.size()) {
           sources.push_back({static_cast<std::uint32_t>(k), local});
@@ -205,36 +207,49 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   });
   read.clear();
 
-  // Each part of the forms has its own lemmas and stems, the stems' ids its
-  // own too; merged in the parts' order, as the forms were.
+  // Each chunk of the forms has its own lemmas and stems, the stems' ids its
+  // own too; merged in the chunks' order, as the forms were. Chunks rather
+  // than one range a thread, as the rarer forms, most of them late in the
+  // text, take longer to analyse.
   const std::size_t formParts = PartsFor(v.forms.size(), MinFormsPerPart);
-  const auto formsOf = [&](std::size_t k) {
-    return std::pair(v.forms.data() + PartBegin(v.forms.size(), formParts, k),
-                     v.forms.data() + PartBegin(v.forms.size(), formParts, k + 1));
+  const std::size_t perChunk =
+      formParts == 1 ? std::max<std::size_t>(1, v.forms.size()) : std::max(MinFormsPerChunk, v.forms.size() / (formParts * 8));
+  const std::size_t chunks = (v.forms.size() + perChunk - 1) / perChunk;
+  const auto formsOf = [&](std::size_t c) {
+    return std::pair(v.forms.data() + c * perChunk, v.forms.data() + std::min(v.forms.size(), (c + 1) * perChunk));
   };
-  std::vector<std::vector<Lemma>> lemmas(formParts);
-  std::vector<Interner> partStems(formParts, Interner(512));
-  RunParts(formParts, [&](std::size_t k) {
-    const auto [begin, end] = formsOf(k);
-    DescribeForms(begin, end, lemmas[k], morphology);
-    for (Form* f = begin; f != end; ++f) f->stem = partStems[k].Intern(std::string_view(f->text).substr(0, f->stemLength));
+  std::vector<std::vector<Lemma>> lemmas(chunks);
+  std::vector<Interner> chunkStems(chunks, Interner(std::min<std::size_t>(perChunk, 4096)));
+  RunChunks(chunks, formParts, [&](std::size_t c) {
+    const auto [begin, end] = formsOf(c);
+    DescribeForms(begin, end, lemmas[c], morphology);
+    for (Form* f = begin; f != end; ++f) f->stem = chunkStems[c].Intern(std::string_view(f->text).substr(0, f->stemLength));
   });
-  Interner stems(512);
-  std::vector<std::vector<std::uint32_t>> stemIds(formParts);
-  std::vector<std::uint32_t> lemmaOffsets(formParts);
-  for (std::size_t k = 0; k < formParts; ++k) {
-    lemmaOffsets[k] = static_cast<std::uint32_t>(v.lemmas.size());
-    v.lemmas.insert(v.lemmas.end(), lemmas[k].begin(), lemmas[k].end());
-    for (std::uint32_t local = 0; local < partStems[k].Size(); ++local)
-      stemIds[k].push_back(stems.Intern(partStems[k].Key(local)));
-  }
-  RunParts(formParts, [&](std::size_t k) {
-    const auto [begin, end] = formsOf(k);
-    for (Form* f = begin; f != end; ++f) {
-      f->lemmaBegin += lemmaOffsets[k];
-      f->stem = stemIds[k][f->stem];
+  if (chunks == 1) {
+    v.lemmas = std::move(lemmas[0]);
+    v.stemCount = chunkStems[0].Size();
+  } else {
+    Interner stems(v.forms.size());
+    std::vector<std::vector<std::uint32_t>> stemIds(chunks);
+    std::vector<std::uint32_t> lemmaOffsets(chunks);
+    std::size_t allLemmas = 0;
+    for (const std::vector<Lemma>& l : lemmas) allLemmas += l.size();
+    v.lemmas.reserve(allLemmas);
+    for (std::size_t c = 0; c < chunks; ++c) {
+      lemmaOffsets[c] = static_cast<std::uint32_t>(v.lemmas.size());
+      v.lemmas.insert(v.lemmas.end(), lemmas[c].begin(), lemmas[c].end());
+      for (std::uint32_t local = 0; local < chunkStems[c].Size(); ++local)
+        stemIds[c].push_back(stems.Intern(chunkStems[c].Key(local)));
     }
-  });
+    RunChunks(chunks, formParts, [&](std::size_t c) {
+      const auto [begin, end] = formsOf(c);
+      for (Form* f = begin; f != end; ++f) {
+        f->lemmaBegin += lemmaOffsets[c];
+        f->stem = stemIds[c][f->stem];
+      }
+    });
+    v.stemCount = stems.Size();
+  }
   // A few hundred lookups in the text's forms rather than one search of the
   // lists for each of its tens of thousands of forms.
   for (const std::string& form : FunctionWords()) {
@@ -245,7 +260,6 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
     key.Assign(form);
     if (const std::uint32_t id = forms.Find(key); id != FormTable::NotFound) v.forms[id].frequent = true;
   }
-  v.stemCount = stems.Size();
   return v;
 }
 

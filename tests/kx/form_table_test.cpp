@@ -61,6 +61,15 @@ TEST(FormTable, OneIdPerFoldedSpellingFromTheTextOrAList) {
     EXPECT_EQ(table.Find(key), id) << text::Cp1251ToUtf8(s);
     EXPECT_EQ(table.Spelling(id), f);
   }
+  // Keys taken from another table, as the parts of a text are merged, into
+  // one made ready for them all.
+  kx::FormTable other;
+  other.Reserve(100);
+  for (std::uint32_t id = table.Size(); id-- > 0;) {
+    key.Assign(table, id);
+    EXPECT_EQ(key.Text(), table.Spelling(id));
+    EXPECT_EQ(other.Intern(key), table.Size() - 1 - id);
+  }
   EXPECT_EQ(table.Size(), distinct.size());
   const std::vector<std::string> absent = {"дом"_1251 + std::string(1, '\0'), std::string("\0", 1), "дон"_1251,
                                            "абвгдежзк"_1251, "абвгдежзийклмнор"_1251, std::string(70, 'z')};
