@@ -35,12 +35,12 @@ int main(int argc, char** argv) {
   const double load = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
   const std::string text = text::Utf8To1251(s.str());
   const kx::TokenizedText tokens = kx::Tokenize(text);
+  kx::SetThreadLimit(threads);
   if (runs <= 0) {
     const kx::Vocabulary v = kx::BuildVocabulary(text, tokens.words, 50, morphology);
     std::printf("%zu forms\n", v.forms.size());
     return 0;
   }
-  kx::SetThreadLimit(threads);
   std::size_t forms = 0, lemmas = 0;
   const double vocabulary = BestMs(runs, [&] {
     const kx::Vocabulary v = kx::BuildVocabulary(text, tokens.words, 50, morphology);

@@ -135,6 +135,7 @@ void DescribeForms(Form* begin, Form* end, std::vector<Lemma>& lemmas, const Mor
 constexpr std::size_t MinWordsPerPart = 40000;
 constexpr std::size_t MinFormsPerPart = 4000;
 constexpr std::size_t MinFormsPerChunk = 512;
+constexpr std::size_t MaxWordsInRuns = 1000000;
 
 }  // namespace
 
@@ -143,7 +144,10 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   Vocabulary v;
   v.morphology = &morphology;
   v.tokenForm.resize(words.size());
-  const std::size_t wordParts = PartsFor(words.size(), MinWordsPerPart);
+  // Each run's table lives until the merge, and its memory is kept by its
+  // thread's heap after: a text much larger than a novel, for which memory
+  // counts more than time, is read in one run.
+  const std::size_t wordParts = words.size() > MaxWordsInRuns ? 1 : PartsFor(words.size(), MinWordsPerPart);
   std::vector<WordsPart> read(wordParts);
   RunParts(wordParts, [&](std::size_t k) {
     const std::size_t begin = PartBegin(words.size(), wordParts, k), end = PartBegin(words.size(), wordParts, k + 1);
