@@ -91,8 +91,10 @@ Morphology Morphology::FromTable(std::string_view table) {
   if (U32(p + 8) != morph::FormatVersion) return fail("другой версии");
   const std::uint32_t records = U32(p + 12), slots = U32(p + 16), textBytes = U32(p + 20);
   const std::uint32_t ruleCount = U32(p + 24), ruleBytes = U32(p + 28), families = U32(p + 32);
+  const std::uint32_t filterBlocks = U32(p + 40);
   const std::uint64_t need = morph::HeaderBytes + std::uint64_t{records} * morph::RecordBytes +
-                             std::uint64_t{slots} * 4 + textBytes + ruleBytes + std::uint64_t{families} * 8;
+                             std::uint64_t{slots} * 4 + textBytes + ruleBytes + std::uint64_t{families} * 8 +
+                             std::uint64_t{filterBlocks} * morph::FilterBlockBytes;
   if (need != table.size() || slots == 0 || (slots & (slots - 1)) != 0 || slots < records ||
       records >= morph::IndexMask)
     return fail("поврежден (размеры не сходятся)");
@@ -122,6 +124,8 @@ Morphology Morphology::FromTable(std::string_view table) {
   if (at != rulesEnd) return fail("поврежден (правила)");
   m.families_ = at;
   m.familyCount_ = families;
+  m.filter_ = at + std::size_t{families} * 8;
+  m.filterBlocks_ = filterBlocks;
 
   // The rules come sorted by ending, then by what they strip: groups of one
   // strip, and one range of groups per ending, found by hash.
@@ -183,6 +187,17 @@ std::uint32_t Morphology::FindJoined(std::string_view stem, std::uint32_t stemHa
 
 std::uint32_t Morphology::JoinedHash(std::uint32_t stemHash, std::string_view strip) {
   return morph::HashEnd(morph::HashMore(stemHash, strip));
+}
+
+bool Morphology::MayBeStem(std::uint32_t stemHash) const {
+  if (filterBlocks_ == 0) return true;
+  const std::uint32_t hash = morph::HashEnd(stemHash);
+  const unsigned char* block = filter_ + morph::StemBlock(hash, filterBlocks_) * morph::FilterBlockBytes;
+  for (int k = 0; k < 4; ++k) {
+    const unsigned bit = morph::StemBit(hash, k);
+    if (!((block[bit / 8] >> (bit % 8)) & 1)) return false;
+  }
+  return true;
 }
 
 void Morphology::PrefetchSlot(std::uint32_t hash) const {
@@ -280,7 +295,7 @@ std::size_t Morphology::Analyse(std::string_view word, Lemma* out) const {
   // the empty one, then each longer one the trie holds, leaving a stem.
   for (std::size_t k = 0, node = 0; k < word.size(); ++k) {
     const EndingNode& e = endings_[node];
-    if (e.groups.begin != e.groups.end) {
+    if (e.groups.begin != e.groups.end && MayBeStem(prefix[word.size() - k])) {
       const std::string_view stem = word.substr(0, word.size() - k);
       const std::uint32_t stemHash = prefix[stem.size()];
       // The slots of the first groups' words fetched together, as each is

@@ -95,10 +95,14 @@ class Morphology {
   static std::uint32_t JoinedHash(std::uint32_t stemHash, std::string_view strip);
   std::uint32_t FindHashed(std::string_view stem, std::string_view strip, std::uint32_t hash) const;
   void PrefetchSlot(std::uint32_t hash) const;
+  // False when no lemma has `stem` (its hash state, before HashEnd) as a stem.
+  bool MayBeStem(std::uint32_t stemHash) const;
 
   const unsigned char* records_ = nullptr;
   const unsigned char* slots_ = nullptr;
   const unsigned char* families_ = nullptr;
+  const unsigned char* filter_ = nullptr;
+  std::uint32_t filterBlocks_ = 0;
   std::string_view text_;
   std::uint32_t recordCount_ = 0, slotCount_ = 0, familyCount_ = 0;
   std::vector<Rule> rules_;             // ordered by ending, then by what they strip

@@ -2,6 +2,9 @@
 // capitals they take for names, and a damaged table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "morphology.h"
 #include "morphology_data.h"
 #include "similarity.h"
+#include "tokenizer.h"
 #include "Cp1251.h"
 
 namespace {
@@ -155,6 +159,78 @@ TEST(Morphology, CapitalsMarkNamesOnlyWhereTheDictionaryAllows) {
       {"a name missing from the dictionary", "Вчера Каштанка бегала, и Каштанка лаяла.", {}},
   };
   ExpectPairs(cases);
+}
+
+// The built-in table against hunspell-ru itself: every form that the
+// dictionary's suffix rules make of a lemma (every 16th entry, with every
+// rule of its classes whose condition holds, read here apart from the
+// checker's own code) is analysed to that lemma.
+TEST(Morphology, EveryFormTheDictionaryMakesIsAnalysedToItsLemma) {
+  struct Rule { char flag; std::string strip, add, condition; };
+  const auto folded = [](const std::string& utf8) {
+    std::string out;
+    kx::FoldWord(text::Utf8To1251(utf8), out);
+    return out;
+  };
+  const auto lines = [](const char* name) {
+    std::ifstream in(std::string(KX_HUNSPELL_DIR) + "/" + name, std::ios::binary);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    return all;
+  };
+  std::vector<Rule> rules;
+  for (const std::string& line : lines("ru_RU.aff")) {
+    std::istringstream in(line);
+    std::string sfx, flag, strip, add, condition;
+    if (!(in >> sfx >> flag >> strip >> add >> condition) || sfx != "SFX") continue;
+    rules.push_back({flag[0], strip == "0" ? "" : folded(strip), add == "0" ? "" : folded(add),
+                     condition == "." ? "" : folded(condition)});
+  }
+  ASSERT_GT(rules.size(), 1000u);
+  // hunspell's condition on the end of the word: letters, [set], [^set].
+  const auto holds = [](const std::string& condition, const std::string& word) {
+    std::vector<std::pair<std::string, bool>> tokens;  // letters allowed, or (negated) not allowed
+    for (std::size_t i = 0; i < condition.size(); ++i) {
+      if (condition[i] != '[') {
+        tokens.push_back({condition.substr(i, 1), false});
+        continue;
+      }
+      const std::size_t close = condition.find(']', i);
+      const bool negated = condition[i + 1] == '^';
+      tokens.push_back({condition.substr(i + 1 + negated, close - i - 1 - negated), negated});
+      i = close;
+    }
+    if (tokens.size() > word.size()) return false;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      const char c = word[word.size() - tokens.size() + k];
+      if ((tokens[k].first.find(c) != std::string::npos) == tokens[k].second) return false;
+    }
+    return true;
+  };
+  const kx::Morphology& m = kx::ShippedMorphology();
+  const std::vector<std::string> dic = lines("ru_RU.dic");
+  ASSERT_GT(dic.size(), 100000u);
+  std::size_t forms = 0, missed = 0;
+  for (std::size_t i = 1; i < dic.size(); i += 16) {
+    const std::size_t slash = dic[i].find('/');
+    if (slash == std::string::npos) continue;
+    const std::string lemma = folded(dic[i].substr(0, slash));
+    const std::string classes = dic[i].substr(slash + 1);
+    for (const Rule& r : rules) {
+      if (classes.find(r.flag) == std::string::npos || lemma.size() < r.strip.size() ||
+          lemma.compare(lemma.size() - r.strip.size(), r.strip.size(), r.strip) != 0 || !holds(r.condition, lemma))
+        continue;
+      const std::string form = lemma.substr(0, lemma.size() - r.strip.size()) + r.add;
+      const std::vector<kx::Lemma> found = m.Analyse(form);
+      ++forms;
+      const bool has = std::any_of(found.begin(), found.end(), [&](const kx::Lemma& l) { return m.LemmaText(l.id) == lemma; });
+      if (!has && found.size() < kx::Morphology::MaxLemmas) {
+        if (++missed <= 5) ADD_FAILURE() << text::Cp1251ToUtf8(form) << " is not analysed to " << text::Cp1251ToUtf8(lemma);
+      }
+    }
+  }
+  EXPECT_GT(forms, 50000u);
+  EXPECT_EQ(missed, 0u) << "of " << forms << " forms";
 }
 
 // A table that does not load says why in the report; pairs come from stems.
