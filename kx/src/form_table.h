@@ -120,9 +120,11 @@ class FormTable {
     slots_.resize(slots);
   }
 
-  // Room for `keys` keys before the table next grows.
-  void Reserve(std::size_t keys) {
+  // Room for `keys` keys (of `units` units together) before the table next grows.
+  void Reserve(std::size_t keys, std::size_t units = 0) {
     while (slots_.size() < keys * 2) GrowSlots(slots_);
+    places_.reserve(keys);
+    units_.reserve(units);
   }
 
   std::uint32_t Intern(const Key& key) {

@@ -148,7 +148,16 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   // thread's heap after: a text much larger than a novel, for which memory
   // counts more than time, is read in one run.
   const std::size_t wordParts = words.size() > MaxWordsInRuns ? 1 : PartsFor(words.size(), MinWordsPerPart);
+  // What the threads fill is made here, big enough for what they will
+  // likely put in it: memory a thread takes stays in its own heap after.
   std::vector<WordsPart> read(wordParts);
+  if (wordParts > 1)
+    for (WordsPart& part : read) {
+      const std::size_t forms = words.size() / wordParts / 3;  // a run of a novel: a form in four words
+      part.forms.Reserve(forms, forms * 2);
+      part.counts.reserve(forms);
+      part.cyrillic.reserve(forms);
+    }
   RunParts(wordParts, [&](std::size_t k) {
     const std::size_t begin = PartBegin(words.size(), wordParts, k), end = PartBegin(words.size(), wordParts, k + 1);
     ReadWords(text, words.data() + begin, words.data() + end, v.tokenForm.data() + begin, read[k]);
@@ -223,6 +232,8 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
     return std::pair(v.forms.data() + c * perChunk, v.forms.data() + std::min(v.forms.size(), (c + 1) * perChunk));
   };
   std::vector<std::vector<Lemma>> lemmas(chunks);
+  if (chunks > 1)
+    for (std::vector<Lemma>& l : lemmas) l.reserve(perChunk + perChunk / 2);
   std::vector<Interner> chunkStems(chunks, Interner(std::min<std::size_t>(perChunk, 4096)));
   RunChunks(chunks, formParts, [&](std::size_t c) {
     const auto [begin, end] = formsOf(c);
