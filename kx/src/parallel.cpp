@@ -61,4 +61,11 @@ void RunParts(std::size_t parts, const std::function<void(std::size_t)>& fn) {
     if (e) std::rethrow_exception(e);
 }
 
+void RunChunks(std::size_t chunks, std::size_t parts, const std::function<void(std::size_t)>& fn) {
+  std::atomic<std::size_t> next{0};
+  RunParts(std::min(parts, chunks), [&](std::size_t) {
+    for (std::size_t c = next++; c < chunks; c = next++) fn(c);
+  });
+}
+
 }  // namespace kx

@@ -12,7 +12,8 @@
 //   (no thread started) unless each part gets at least `minimum` items, as a
 //   thread's start costs more than a short text's whole stage.
 // - RunParts(parts, fn) calls fn(0) .. fn(parts - 1), fn(0) on the calling
-//   thread and each other on a thread of its own, and returns when all have.
+//   thread and each other on a thread of its own, and returns when all have;
+//   an exception of a part is thrown to the caller then.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -23,6 +24,9 @@ void SetThreadLimit(unsigned threads);
 unsigned ThreadLimit();
 std::size_t PartsFor(std::size_t items, std::size_t minimum);
 void RunParts(std::size_t parts, const std::function<void(std::size_t)>& fn);
+// fn(0) .. fn(chunks - 1) on `parts` threads, each taking the next chunk not
+// yet taken: for work whose pieces take unequal times.
+void RunChunks(std::size_t chunks, std::size_t parts, const std::function<void(std::size_t)>& fn);
 
 // The begin of part `k` of `items` split into `parts` nearly equal ranges.
 inline std::size_t PartBegin(std::size_t items, std::size_t parts, std::size_t k) { return items * k / parts; }
