@@ -116,7 +116,7 @@ std::vector<bool> DecideNames(const std::string& text, const TokenizedText& toke
     for (std::size_t k = 0; k < stems.mixed.size() && k < MaxQuestions; ++k) {
       const Word& w = tokens.words[stems.mixedExample[k]];
       const std::string word = ReportSafe(std::string_view(text).substr(w.begin, w.length));
-      mixedAreNames[k] = ask("Слово \""_1251 + word + "\" (стр. "_1251 + std::to_string(w.line) +
+      mixedAreNames[k] = ask("Слово \""_1251 + word + "\" (стр. "_1251 + std::to_string(tokens.LineOf(stems.mixedExample[k])) +
                                  ") пишется то с прописной, то со строчной. Считать его с прописной именем?"_1251,
                              true);
     }
@@ -172,9 +172,9 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   Ended("names");
   const std::vector<bool> checked = CheckedWords(text, tokens.words, v, names);
   Findings found;
-  found.pairs = FindPairs(text, tokens.words, v, checked, {o.context, o.threshold});
+  found.pairs = FindPairs(text, tokens, v, checked, {o.context, o.threshold});
   Ended("pairs");
-  found.pleonasms = FindPleonasms(text, tokens.words, v);
+  found.pleonasms = FindPleonasms(text, tokens, v);
   Ended("pleonasms");
   std::sort(found.pairs.begin(), found.pairs.end(), [](const Pair& a, const Pair& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
@@ -184,10 +184,10 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   for (const Pair& p : found.pairs) found.replacements.push_back(replacements.For(p, tokens.words, v, o.context));
   Ended("replacements");
   if (o.form == ReportForm::Editor) {
-    out.editorLines = EditorLines(ShownName(o.input), text, tokens.words, found);
+    out.editorLines = EditorLines(ShownName(o.input), text, tokens, found);
     if (!replacements.Problem().empty()) out.notes.push_back(replacements.Problem());
   }
-  AddFindings(out.report, text, tokens.words, v, found, replacements.Problem());
+  AddFindings(out.report, text, tokens, v, found, replacements.Problem());
   Ended("fragments");
   const std::size_t words = tokens.words.size();
   out.report.Add("Слов: "_1251 + std::to_string(words) + ", предложений: "_1251 + std::to_string(tokens.sentences) +

@@ -42,18 +42,18 @@ unsigned Column(std::string_view text, const Word& w) {
 
 }  // namespace
 
-void AddFindings(Report& report, std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
+void AddFindings(Report& report, std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
                  const Findings& f, const std::string& thesaurusProblem) {
+  const std::vector<Word>& words = tokens.words;
   static const std::string PleonasmMarker = " (плеоназм)"_1251, IntendedMarker = " (приём)"_1251,
                            Redundant = "; лишнее: "_1251;
   for (const Item& item : InTextOrder(f)) {
-    const Word& a = words[item.first];
-    const Word& b = words[item.second];
+    const std::uint32_t lineA = tokens.LineOf(item.first), lineB = tokens.LineOf(item.second);
     Report::FindingMarks marks;
-    marks.lines = std::to_string(a.line);
-    if (b.line != a.line) {
+    marks.lines = std::to_string(lineA);
+    if (lineB != lineA) {
       marks.lines.push_back('-');
-      marks.lines += std::to_string(b.line);
+      marks.lines += std::to_string(lineB);
     }
     marks.pleonasm = item.pleonasm;
     if (item.pleonasm) marks.marker = PleonasmMarker;
@@ -73,7 +73,7 @@ void AddFindings(Report& report, std::string_view text, const std::vector<Word>&
     detail += contract::DistLabel;
     detail += std::to_string(pleonasm ? item.second - item.first : static_cast<std::uint32_t>(p->distance));
     detail += contract::LineLabel;
-    detail += std::to_string(a.line);
+    detail += std::to_string(lineA);
     detail += contract::SimLabel;
     detail += std::to_string(pleonasm ? 0 : p->similarity);
     detail += contract::BadnessLabel;
@@ -89,8 +89,9 @@ void AddFindings(Report& report, std::string_view text, const std::vector<Word>&
   if (!thesaurusProblem.empty()) report.Add(thesaurusProblem);
 }
 
-std::vector<std::string> EditorLines(std::string_view file, std::string_view text, const std::vector<Word>& words,
+std::vector<std::string> EditorLines(std::string_view file, std::string_view text, const TokenizedText& tokens,
                                      const Findings& f) {
+  const std::vector<Word>& words = tokens.words;
   std::vector<std::string> lines;
   for (const Item& item : InTextOrder(f)) {
     const Word& a = words[item.first];
@@ -100,11 +101,11 @@ std::vector<std::string> EditorLines(std::string_view file, std::string_view tex
       const Pleonasm& p = f.pleonasms[item.index];
       message = "плеоназм «"_1251 + Written(text, a) + ' ' + Written(text, b) + "» (лишнее: «"_1251 +
                 Written(text, words[p.redundant]) + "»)"_1251;
-      lines.push_back(LocationLine(file, a.line, Column(text, a), message));
+      lines.push_back(LocationLine(file, tokens.LineOf(item.first), Column(text, a), message));
     } else {
       const Pair& p = f.pairs[item.index];
       message = "повтор «"_1251 + Written(text, b) + (p.intended ? "» (приём; уже на "_1251 : "» (уже на "_1251) +
-                std::to_string(a.line) + ':' +
+                std::to_string(tokens.LineOf(item.first)) + ':' +
                 std::to_string(Column(text, a)) + " «"_1251 + Written(text, a) + "», через "_1251 +
                 std::to_string(p.distance) + " сл., плохость "_1251 + std::to_string(p.badness);
       if (item.index < f.replacements.size() && !f.replacements[item.index].empty()) {
@@ -113,7 +114,7 @@ std::vector<std::string> EditorLines(std::string_view file, std::string_view tex
           message += (k ? ", " : "") + f.replacements[item.index][k];
       }
       message += ')';
-      lines.push_back(LocationLine(file, b.line, Column(text, b), message));
+      lines.push_back(LocationLine(file, tokens.LineOf(item.second), Column(text, b), message));
     }
   }
   return lines;

@@ -25,12 +25,12 @@ struct Findings {
 // replacements at the end of each pair's detail line, and once, after them,
 // why there are no replacements when the thesaurus is missing or damaged.
 // With nothing found, one line that says so.
-void AddFindings(Report& report, std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
+void AddFindings(Report& report, std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
                  const Findings& findings, const std::string& thesaurusProblem);
 
 // "FILE:LINE:COLUMN: повтор «слово» (...)" for each finding, in text order
 // (1251): a pair at its later word, a pleonasm at its first.
-std::vector<std::string> EditorLines(std::string_view file, std::string_view text, const std::vector<Word>& words,
+std::vector<std::string> EditorLines(std::string_view file, std::string_view text, const TokenizedText& tokens,
                                      const Findings& findings);
 
 }  // namespace kx

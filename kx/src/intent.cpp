@@ -205,8 +205,8 @@ constexpr std::size_t LabelTail = 2;
 
 }  // namespace
 
-RepeatContext::RepeatContext(std::string_view text, const std::vector<Word>& words, const Vocabulary& v)
-    : text_(text), words_(words), v_(v) {}
+RepeatContext::RepeatContext(std::string_view text, const TokenizedText& tokens, const Vocabulary& v)
+    : text_(text), tokens_(tokens), words_(tokens.words), v_(v) {}
 
 std::string_view RepeatContext::GapBefore(std::size_t k) const {
   const std::size_t from = k == 0 ? 0 : words_[k - 1].begin + words_[k - 1].length;
@@ -244,7 +244,7 @@ bool RepeatContext::InSpeech(std::size_t k) const {
 // The gap after a sentence's last word holds its end mark.
 bool RepeatContext::SentenceExclaimed(std::size_t k) const {
   std::size_t last = k;
-  while (last + 1 < words_.size() && words_[last + 1].sentence == words_[k].sentence) ++last;
+  while (last + 1 < words_.size() && !words_[last + 1].sentenceStart) ++last;
   const std::string_view gap = GapBefore(last + 1);
   return std::any_of(gap.begin(), gap.end(), [](char c) { return Exclamation(static_cast<unsigned char>(c)); });
 }
@@ -255,7 +255,7 @@ bool RepeatContext::CountedAt(std::size_t k, std::uint8_t gapBefore) const {
 }
 
 bool RepeatContext::Verse(std::size_t i, std::size_t j) const {
-  const std::uint32_t first = words_[i].line, last = words_[j].line;
+  const std::uint32_t first = tokens_.LineOf(i), last = tokens_.LineOf(j);
   return first < last && VerseLines(text_, words_[i].begin, first, last);
 }
 
@@ -288,7 +288,7 @@ void RepeatContext::MarkLabels(std::size_t i, std::size_t j, std::uint16_t flags
     const std::size_t from = k == 0 ? 0 : words_[k - 1].begin + words_[k - 1].length;
     return text.substr(from, words_[k].begin - from);
   };
-  const auto firstOnLine = [&](std::size_t k) { return k == 0 || words_[k - 1].line != words_[k].line; };
+  const auto firstOnLine = [&](std::size_t k) { return tokens_.StartsLine(k); };
   const auto form = [&](std::size_t k) -> const Form& { return v_.forms[v_.tokenForm[k]]; };
   const auto nameAt = [&](std::size_t k) {
     return words_[k].capitalised && !words_[k].sentenceStart && words_[k].cyrillic && !form(k).commonWord && !firstOnLine(k);
@@ -323,7 +323,7 @@ void RepeatContext::MarkLabels(std::size_t i, std::size_t j, std::uint16_t flags
     // ссылку... (команда cm_HardLink)», is a label, verbs and all.
     static const std::string Command = "команда"_1251;
     std::size_t command = k + 1;
-    while (command < n && command <= k + LabelWords && words_[command].line == w.line &&
+    while (command < n && command <= k + LabelWords && !tokens_.StartsLine(command) &&
            !HasAny(gapBefore(command), "!?,;:\x85") && form(command).text != Command)
       ++command;
     if (command < n && command <= k + LabelWords && form(command).text == Command &&
@@ -331,13 +331,13 @@ void RepeatContext::MarkLabels(std::size_t i, std::size_t j, std::uint16_t flags
       for (std::size_t t = k; t <= command; ++t) mark(t, Label);
       continue;
     }
-    for (std::size_t m = k; m < n && m < k + LabelWords && words_[m].line == w.line; ++m) {
+    for (std::size_t m = k; m < n && m < k + LabelWords && (m == k || !tokens_.StartsLine(m)); ++m) {
       // A label names a thing; a verb before the dash makes it a sentence
       // («Она попробовала горох - невкусно»).
       if (m + 1 >= n || form(m).verb) break;
       const std::string_view gap = gapBefore(m + 1);
       if (SpacedDash(gap)) {
-        if (words_[m + 1].line == w.line && !words_[m + 1].capitalised)
+        if (!tokens_.StartsLine(m + 1) && !words_[m + 1].capitalised)
           for (std::size_t t = k; t <= m; ++t) mark(t, Label);
         break;
       }
@@ -386,7 +386,7 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   }
   std::uint16_t pair[2] = {};
   MarkLabels(i, j, pair);
-  const bool oneSentence = words_[i].sentence == words_[j].sentence;
+  const bool oneSentence = tokens_.SentenceOf(i) == tokens_.SentenceOf(j);
   const bool exclaimed[2] = {SentenceExclaimed(i), !oneSentence && SentenceExclaimed(j)};
   for (int e = 0; e < 2; ++e) {
     const std::size_t k = e == 0 ? i : j;

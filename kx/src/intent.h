@@ -70,7 +70,7 @@ struct SpeechReading {
 // Not for use by two threads at once (it remembers where it read speech).
 class RepeatContext {
  public:
-  RepeatContext(std::string_view text, const std::vector<Word>& words, const Vocabulary& v);
+  RepeatContext(std::string_view text, const TokenizedText& tokens, const Vocabulary& v);
 
   // The signs around the pair of words i < j of the given similarity.
   RepeatSigns Signs(std::size_t i, std::size_t j, int similarity) const;
@@ -88,6 +88,7 @@ class RepeatContext {
   bool Verse(std::size_t i, std::size_t j) const;
 
   std::string_view text_;
+  const TokenizedText& tokens_;
   const std::vector<Word>& words_;
   const Vocabulary& v_;
   mutable SpeechReading speech_[2];  // the two places read last

@@ -112,8 +112,9 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
   return checked;
 }
 
-std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
+std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
                             const std::vector<bool>& checked, const PairSettings& settings) {
+  const std::vector<Word>& words = tokens.words;
   // Most words have no likely partner: none of the checked words before it
   // in the context shares its stem (one form is one stem), a lemma family or
   // its first letters. Where each stem, family bit and head last stood says
@@ -140,7 +141,7 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
   std::vector<std::uint32_t> lastHead(std::size_t{1} << HeadBits, 0);
   const auto headSlot = [](std::uint32_t head) { return (head * 2654435761u) >> (32 - HeadBits); };
 
-  const RepeatContext surroundings(text, words, v);
+  const RepeatContext surroundings(text, tokens, v);
   std::vector<Pair> pairs;
   const std::size_t context = static_cast<std::size_t>(std::max(settings.context, 1));
   // The last checked words: no more than `context` of them lie within reach.
@@ -152,7 +153,7 @@ std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& word
   std::uint32_t block = 0;
   for (std::size_t j = 0; j < words.size(); ++j) {
     if (!checked[j]) continue;
-    if (kept == 0 || words[j].block != block) block = words[j].block, blockStart = j;
+    if (const std::uint32_t b = tokens.BlockOf(j); kept == 0 || b != block) block = b, blockStart = j;
     const std::uint32_t fj = v.tokenForm[j];
     const Quick& qj = quick[fj];
     const std::size_t from = std::max(j > context ? j - context : 0, blockStart);

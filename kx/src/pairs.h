@@ -36,7 +36,7 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
 // («друг друга») and repeats for emphasis («долго, долго») are left out;
 // the badness is weighed by the signs of intent and of a slip (intent.h).
 // The pairs come in text order of their later word.
-std::vector<Pair> FindPairs(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
+std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
                             const std::vector<bool>& checked, const PairSettings& settings);
 
 }  // namespace kx

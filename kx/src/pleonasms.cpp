@@ -129,7 +129,8 @@ bool OnlySpaces(std::string_view gap) {
 
 std::size_t PleonasmEntryCount() { return Pleonasms().size(); }
 
-std::vector<Pleonasm> FindPleonasms(std::string_view text, const std::vector<Word>& words, const Vocabulary& v) {
+std::vector<Pleonasm> FindPleonasms(std::string_view text, const TokenizedText& tokens, const Vocabulary& v) {
+  const std::vector<Word>& words = tokens.words;
   static const Morphology none;
   const Index index = MakeIndex(v.morphology ? *v.morphology : none);
   // Most forms of a text are in no entry: each form is looked up once, with
@@ -173,7 +174,7 @@ std::vector<Pleonasm> FindPleonasms(std::string_view text, const std::vector<Wor
     if (a.empty()) continue;
     for (std::size_t j = i + 1; j < words.size() && j <= i + MaxPleonasmGap + 1; ++j) {
       const std::size_t gapBegin = words[j - 1].begin + words[j - 1].length;
-      if (words[j].sentence != words[i].sentence || words[j].block != words[i].block ||
+      if (words[j].sentenceStart || tokens.StartsBlock(j) ||
           !OnlySpaces(text.substr(gapBegin, words[j].begin - gapBegin)))
         break;
       const std::span<const Side> b = sidesOf(v.tokenForm[j]);

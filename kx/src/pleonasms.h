@@ -26,7 +26,7 @@ struct Pleonasm {
 // (a comma or a dash between them makes them two thoughts, not one). In text
 // order of the earlier word. Frequent words and names are not left out: the
 // fault is in the meaning.
-std::vector<Pleonasm> FindPleonasms(std::string_view text, const std::vector<Word>& words, const Vocabulary& v);
+std::vector<Pleonasm> FindPleonasms(std::string_view text, const TokenizedText& tokens, const Vocabulary& v);
 
 // How many entries the shipped list has (each a pair of lemmas).
 std::size_t PleonasmEntryCount();

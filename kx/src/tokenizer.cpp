@@ -117,18 +117,24 @@ std::size_t Tokenizer::SkipNumber(std::size_t i) const {
 }
 
 void Tokenizer::AddWord(std::size_t b, std::size_t e, const Letters& count) {
+  const std::size_t index = out_.words.size();
   Word w;
   w.begin = static_cast<std::uint32_t>(b);
   w.length = static_cast<std::uint32_t>(e - b);
-  w.line = line_;
+  if (out_.runLines.empty() || out_.runLines.back() != line_) {
+    out_.lineRuns.Start(index);
+    out_.runLines.push_back(line_);
+  }
   while (nextBlock_ <= b) nextBlock_ = NextBlockBegin(++block_);
-  w.block = static_cast<std::uint32_t>(block_);
+  if (out_.runBlocks.empty() || out_.runBlocks.back() != block_) {
+    out_.blockRuns.Start(index);
+    out_.runBlocks.push_back(static_cast<std::uint32_t>(block_));
+  }
   if (ended_) {
-    if (!out_.words.empty()) ++out_.sentences;
+    out_.sentenceRuns.Start(index);
     w.sentenceStart = true;
     ended_ = false;
   }
-  w.sentence = out_.sentences;
   w.capitalised = text::IsUpper(s_[b]);
   w.allCaps = count.letters > 1 && count.capitals;
   w.cyrillic = count.cyrillic;
@@ -213,7 +219,9 @@ TokenizedText Tokenizer::Run() {
       ++i;
     }
   }
-  if (!out_.words.empty()) ++out_.sentences;
+  const std::size_t words = out_.words.size();
+  for (WordRuns* runs : {&out_.sentenceRuns, &out_.lineRuns, &out_.blockRuns}) runs->Cover(words);
+  out_.sentences = out_.sentenceRuns.Count();
   // Lines: one per line end, and the last one if it has no line end.
   out_.lines = line_ - 1 + (n_ > 0 && s_[n_ - 1] != '\n' && s_[n_ - 1] != '\r' ? 1 : 0);
   return std::move(out_);

@@ -1,5 +1,7 @@
 // Words, sentences and lines of a decoded (Windows-1251) text.
 #pragma once
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,24 +13,68 @@ namespace kx {
 
 // One for every word of a text, so kept small: the flags share a 32-bit
 // unit with the length, which no text the checker takes (128 MB at most)
-// makes longer than 28 bits hold.
+// makes longer than 28 bits hold. Its line, sentence and block are kept by
+// runs in TokenizedText.
 struct Word {
   std::uint32_t begin = 0;              // byte offset of the word in the text
-  std::uint32_t line = 0;               // 1-based line of its first letter
-  std::uint32_t sentence = 0;           // 0-based index of its sentence
-  std::uint32_t block = 0;              // index of its block in the document: repeats count only within one
   std::uint32_t length : 28 = 0;        // bytes; a hyphenated word is one word
   std::uint32_t sentenceStart : 1 = 0;  // first word of its sentence
   std::uint32_t capitalised : 1 = 0;    // its first letter is a capital
   std::uint32_t allCaps : 1 = 0;        // every letter is a capital (and more than one)
   std::uint32_t cyrillic : 1 = 0;       // made of Cyrillic letters (and hyphens)
 };
-static_assert(sizeof(Word) == 20, "a word takes five 32-bit units");
+static_assert(sizeof(Word) == 8, "a word takes two 32-bit units");
+
+// Runs of consecutive words (the sentences, lines or blocks of a text): which
+// words begin one, and the index of any word's run in constant time, from a
+// bit for each word and the count of runs begun before each 64 words.
+class WordRuns {
+ public:
+  // A run begins at `word`, after the words of every run begun so far.
+  void Start(std::size_t word) {
+    Cover(word + 1);
+    bits_[word >> 6] |= std::uint64_t{1} << (word & 63);
+    ++runs_;
+  }
+  // The text has `words` words: the last run ends with it.
+  void Cover(std::size_t words) {
+    while (bits_.size() << 6 < words) {
+      bits_.push_back(0);
+      before_.push_back(runs_);
+    }
+  }
+  bool Starts(std::size_t word) const { return (bits_[word >> 6] >> (word & 63)) & 1; }
+  // The 0-based index of the run that holds `word` (the first word begins one).
+  std::uint32_t Of(std::size_t word) const {
+    const std::uint64_t upTo = bits_[word >> 6] & (~std::uint64_t{0} >> (63 - (word & 63)));
+    return before_[word >> 6] + static_cast<std::uint32_t>(std::popcount(upTo)) - 1;
+  }
+  std::uint32_t Count() const { return runs_; }
+
+ private:
+  std::vector<std::uint64_t> bits_;    // bit w % 64 of bits_[w / 64]: word w begins a run
+  std::vector<std::uint32_t> before_;  // runs begun before word 64 k
+  std::uint32_t runs_ = 0;
+};
 
 struct TokenizedText {
   std::vector<Word> words;
   std::uint32_t sentences = 0;
   std::uint32_t lines = 0;
+  // Sentences, lines and blocks as runs of words. A sentence's index is its
+  // run's; a line or a block without words has no run.
+  WordRuns sentenceRuns, lineRuns, blockRuns;
+  std::vector<std::uint32_t> runLines;   // the line of each line run
+  std::vector<std::uint32_t> runBlocks;  // the document's block of each block run
+
+  // The 0-based index of the word's sentence.
+  std::uint32_t SentenceOf(std::size_t word) const { return sentenceRuns.Of(word); }
+  // The 1-based line of the word's first letter.
+  std::uint32_t LineOf(std::size_t word) const { return runLines[lineRuns.Of(word)]; }
+  // The index of the word's block in the document: repeats count only within one.
+  std::uint32_t BlockOf(std::size_t word) const { return runBlocks[blockRuns.Of(word)]; }
+  bool StartsLine(std::size_t word) const { return lineRuns.Starts(word); }
+  bool StartsBlock(std::size_t word) const { return blockRuns.Starts(word); }
 };
 
 // Words are runs of Cyrillic or Latin letters with inner hyphens and

@@ -64,10 +64,11 @@ using Lines = std::vector<std::vector<std::string>>;
 Lines WordsByLine(const std::string& text) {
   const kx::TokenizedText t = kx::Tokenize(text);
   Lines lines(t.lines + 1);
-  for (const kx::Word& w : t.words) {
+  for (std::size_t k = 0; k < t.words.size(); ++k) {
+    const kx::Word& w = t.words[k];
     std::string folded;
     kx::FoldWord(std::string_view(text).substr(w.begin, w.length), folded);
-    lines.at(w.line - 1).push_back(folded);
+    lines.at(t.LineOf(k) - 1).push_back(folded);
   }
   return lines;
 }

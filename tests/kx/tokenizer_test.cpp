@@ -2,6 +2,7 @@
 // readability count them.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,8 @@ TEST(Tokenize, FillsEveryFieldOfAWord) {
     const Expected& e = expected[k];
     SCOPED_TRACE(e.word);
     EXPECT_EQ(text::Cp1251ToUtf8(text.substr(w.begin, w.length)), e.word);
-    EXPECT_EQ(w.line, e.line);
-    EXPECT_EQ(w.sentence, e.sentence);
+    EXPECT_EQ(t.LineOf(k), e.line);
+    EXPECT_EQ(t.SentenceOf(k), e.sentence);
     EXPECT_EQ(w.sentenceStart, e.start);
     EXPECT_EQ(w.capitalised, e.capitalised);
     EXPECT_EQ(w.allCaps, e.allCaps);
@@ -93,7 +94,7 @@ class Lines : public ::testing::TestWithParam<LineCase> {};
 TEST_P(Lines, EndAtLfCrLfAndLoneCr) {
   const kx::TokenizedText t = kx::Tokenize(GetParam().text);
   std::vector<std::uint32_t> lines;
-  for (const kx::Word& w : t.words) lines.push_back(w.line);
+  for (std::size_t k = 0; k < t.words.size(); ++k) lines.push_back(t.LineOf(k));
   EXPECT_EQ(lines, GetParam().lines) << GetParam().why;
   EXPECT_EQ(t.lines, GetParam().count) << GetParam().why;
 }
@@ -143,6 +144,55 @@ INSTANTIATE_TEST_SUITE_P(
         SentenceCase{"a line broken inside a sentence", "строка идёт\r\nдальше. Конец.", "^строка идет дальше ^конец", 2},
         SentenceCase{"an address is no word and ends no sentence", "Сайт www.site.ru открыт.", "^сайт открыт", 1},
         SentenceCase{"no words, no sentence", "... !!! ---", "", 0}));
+
+// The line, sentence and block of every word, from the runs, against what
+// the text and its structure say word by word. The text crosses many 64-word
+// steps of the run tables, each piece at another place within one; it has
+// lines and blocks without words, sentences across lines and lines with
+// several sentences.
+TEST(Tokenize, KeepsTheLineSentenceAndBlockOfEveryWord) {
+  const std::string pieces[] = {
+      "Первая строка идёт,\r\nи продолжается здесь. Потом точка.\r\n\r\n",  // a sentence over two lines
+      "Заголовок раздела\n\n",                                           // a block of its own
+      "1812 — 1814\n\n",                                                 // a line and a block of no words
+      "int main() { return 0; }\n\n",                                    // code: no words
+      "Текст абзаца. Ещё одно предложение! И вопрос?\n",                // sentences on one line
+      "\n\n\n",                                                          // blank lines
+      "• пункт списка\n• второй пункт\r",                                // a list, a lone CR
+      "Одно слово\n\n",
+  };
+  std::string utf8;
+  for (int k = 0; k < 160; ++k) utf8 += pieces[k % std::size(pieces)] + std::string(k % 3, ' ');
+  utf8 += "Последнее слово";  // no line end after the last word
+  const std::string text = text::Utf8To1251(utf8);
+  const kx::Document document = kx::ReadStructure(text);
+  const kx::TokenizedText t = kx::Tokenize(text, document);
+  ASSERT_GT(t.words.size(), 6 * 64u);
+
+  std::uint32_t line = 1, sentence = 0, block = 0;
+  std::size_t at = 0;
+  bool wordlessLine = false, wordlessBlock = false, sentenceOverLines = false;
+  for (std::size_t k = 0; k < t.words.size(); ++k) {
+    const std::uint32_t before = line, beforeBlock = block;
+    for (; at < t.words[k].begin; ++at)
+      if (text[at] == '\n' || (text[at] == '\r' && text[at + 1] != '\n')) ++line;
+    while (block + 1 < document.blocks.size() && document.blocks[block + 1].begin <= t.words[k].begin) ++block;
+    if (k > 0 && t.words[k].sentenceStart) ++sentence;
+    SCOPED_TRACE(k);
+    ASSERT_EQ(t.LineOf(k), line);
+    ASSERT_EQ(t.SentenceOf(k), sentence);
+    ASSERT_EQ(t.BlockOf(k), block);
+    ASSERT_EQ(t.StartsLine(k), k == 0 || line != before);
+    ASSERT_EQ(t.StartsBlock(k), k == 0 || block != beforeBlock);
+    wordlessLine = wordlessLine || line > before + 1;
+    wordlessBlock = wordlessBlock || block > beforeBlock + 1;
+    sentenceOverLines = sentenceOverLines || (k > 0 && line != before && !t.words[k].sentenceStart);
+  }
+  EXPECT_TRUE(t.words[0].sentenceStart);
+  EXPECT_EQ(t.SentenceOf(t.words.size() - 1) + 1, t.sentences);
+  EXPECT_EQ(t.LineOf(t.words.size() - 1), t.lines);
+  EXPECT_TRUE(wordlessLine && wordlessBlock && sentenceOverLines) << "the text no longer has each case";
+}
 
 TEST(FoldWord, AppendsTheMatchedForm) {
   std::string out = "x";
