@@ -26,6 +26,9 @@ enum Flag : std::uint16_t {
   Titled = 512,   // a name follows it right away: «брат Дмитрий», «отец Паисий»
 };
 
+// What the lists say of a form.
+enum FormMark : std::uint8_t { FormRead = 1, FormNumeral = 2, FormDegree = 4 };
+
 // What a gap between two words holds.
 enum GapMark : std::uint8_t {
   GapClause = 1,    // a clause mark
@@ -206,7 +209,16 @@ constexpr std::size_t LabelTail = 2;
 }  // namespace
 
 RepeatContext::RepeatContext(std::string_view text, const TokenizedText& tokens, const Vocabulary& v)
-    : text_(text), tokens_(tokens), words_(tokens.words), v_(v) {}
+    : text_(text), tokens_(tokens), words_(tokens.words), v_(v), formMarks_(v.forms.size(), 0) {}
+
+std::uint8_t RepeatContext::FormMarks(std::uint32_t form) const {
+  std::uint8_t& marks = formMarks_[form];
+  if (marks == 0) {
+    const std::string& text = v_.forms[form].text;
+    marks = static_cast<std::uint8_t>(FormRead | (IsNumeral(text) ? FormNumeral : 0) | (Degree(text) ? FormDegree : 0));
+  }
+  return marks;
+}
 
 std::string_view RepeatContext::GapBefore(std::size_t k) const {
   const std::size_t from = k == 0 ? 0 : words_[k - 1].begin + words_[k - 1].length;
@@ -251,7 +263,7 @@ bool RepeatContext::SentenceExclaimed(std::size_t k) const {
 
 // A number right before the word, in figures or in words.
 bool RepeatContext::CountedAt(std::size_t k, std::uint8_t gapBefore) const {
-  return (gapBefore & GapDigit) || (k > 0 && IsNumeral(v_.forms[v_.tokenForm[k - 1]].text));
+  return (gapBefore & GapDigit) || (k > 0 && (FormMarks(v_.tokenForm[k - 1]) & FormNumeral));
 }
 
 bool RepeatContext::Verse(std::size_t i, std::size_t j) const {
@@ -420,7 +432,7 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
     for (std::size_t b = 1; b <= FrameSpan && j - b > i; ++b)
       s.frame = s.frame || (Light(i - a) && Alike(i - a, j - b));
   s.negation = denied(i, 0) != denied(j, i + 1);
-  s.gradation = Degree(form(i)) != Degree(form(j));
+  s.gradation = (FormMarks(v_.tokenForm[i]) & FormDegree) != (FormMarks(v_.tokenForm[j]) & FormDegree);
 
   static const std::string Which = "котор"_1251;
   s.apposition = similarity >= SameStemSimilarity && (flag(j) & CommaBefore) &&

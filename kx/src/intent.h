@@ -86,12 +86,15 @@ class RepeatContext {
   // The label flags of words i and j (into flags[0], flags[1]).
   void MarkLabels(std::size_t i, std::size_t j, std::uint16_t flags[2]) const;
   bool Verse(std::size_t i, std::size_t j) const;
+  // What the lists say of a form (the FormMark bits of intent.cpp), read once for each form.
+  std::uint8_t FormMarks(std::uint32_t form) const;
 
   std::string_view text_;
   const TokenizedText& tokens_;
   const std::vector<Word>& words_;
   const Vocabulary& v_;
   mutable SpeechReading speech_[2];  // the two places read last
+  mutable std::vector<std::uint8_t> formMarks_;  // for each form, 0 until read
   // For the pair being judged: the marks of the gaps before words i..j+1,
   // and the flags of words i..j.
   mutable std::vector<std::uint8_t> gaps_;
