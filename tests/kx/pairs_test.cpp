@@ -66,6 +66,17 @@ TEST(Pairs, FindsTheRepeatsAReaderWouldMark) {
       {"the second speaker echoing the first", "- Нет, не нарочно. - Нет, нарочно!", defaults, {}},
       {"one speaker saying it twice", "- Нет, не нарочно, совсем нарочно!", {"-s0", "-a"}, {"нарочно/нарочно"}},
       {"во веки веков", "Ныне и присно и во веки веков.", defaults, {}},
+      // The context counts every word, checked or not; the partner must be among
+      // the last `context` words, however many of them are checked.
+      {"a context of one word", "Мы шли долго долго по лесу.", {"-l1", "-a", "-s0"}, {"долго/долго"}},
+      {"one word between is out of it", "Дорога, лес, дорога.", {"-l1", "-a", "-s0"}, {}},
+      {"every word checked, the partner one too far", "Дорога лес поле река дорога.", {"-l3", "-a", "-s0"}, {}},
+      {"and just within reach", "Дорога лес поле река дорога.", {"-l4", "-a", "-s0"}, {"дорога/дорога"}},
+      {"unchecked words between count too", "Дорога и вот в лес, а там и дорога.", {"-l7", "-a", "-s0"}, {}},
+      {"and within reach", "Дорога и вот в лес, а там и дорога.", {"-l8", "-a", "-s0"}, {"дорога/дорога"}},
+      {"one paragraph", "Дорога была, и вот дорога шла в гору.", defaults, {"дорога/дорога"}},
+      {"no pair reaches into the paragraph before, unchecked words first or not",
+       "Дорога была.\n\nИ вот дорога шла в гору.", defaults, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
