@@ -39,6 +39,10 @@ enum GapMark : std::uint8_t {
   GapQuoteEnd = 32,    // a quote right before the word after
 };
 
+// What the signs of a slip add to the badness: the same root in one clause
+// in another stem, or in another form of the stem; a repeat in narration.
+constexpr int OtherRootSlip = 100, OtherFormSlip = 50, NarrationSlip = 50;
+
 // The weight of the signs of a figure from which a pair is taken for intended.
 constexpr int FigureWeight = 250;
 
@@ -497,6 +501,13 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   return s;
 }
 
+int MostBadness(int badness, int similarity) {
+  const int slip = similarity < SameStemSimilarity    ? OtherRootSlip
+                   : similarity == SameStemSimilarity ? OtherFormSlip + NarrationSlip
+                                                      : NarrationSlip;
+  return std::min(badness + slip, 1000);
+}
+
 RepeatVerdict WeighRepeat(const RepeatSigns& s, int badness) {
   // Figures of speech: any one of these marks the pair as likely intended.
   int figure = 0;
@@ -520,11 +531,11 @@ RepeatVerdict WeighRepeat(const RepeatSigns& s, int badness) {
   const int manner = s.speech ? 300 : 0;
 
   int slip = 0;
-  if (s.oneClause && s.otherRoot) slip += 100;
-  if (s.oneClause && s.otherForm) slip += 50;
+  if (s.oneClause && s.otherRoot) slip += OtherRootSlip;
+  if (s.oneClause && s.otherForm) slip += OtherFormSlip;
   // Narration: for one stem only; a weak likeness stays as weak as the
   // distance makes it.
-  if (!s.speech && !s.emphasis && !s.otherRoot) slip += 50;
+  if (!s.speech && !s.emphasis && !s.otherRoot) slip += NarrationSlip;
 
   RepeatVerdict verdict;
   verdict.intended = figure >= FigureWeight;

@@ -109,4 +109,8 @@ constexpr int NamingCeiling = 500;
 // The badness `badness` (from similarity, distance and length) weighed by the signs.
 RepeatVerdict WeighRepeat(const RepeatSigns& signs, int badness);
 
+// The most WeighRepeat can make of `badness` for a pair of this similarity,
+// whatever the signs: a pair below the threshold by it needs no reading.
+int MostBadness(int badness, int similarity);
+
 }  // namespace kx

@@ -147,13 +147,10 @@ std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, 
   // The last checked words: no more than `context` of them lie within reach.
   std::vector<std::uint32_t> recent(context);
   std::size_t newest = 0, kept = 0;  // the slot of the newest one; how many are kept
-  // The first checked word of the block of the word at hand: no pair reaches
-  // past the block's start, and none of its unchecked words is a partner.
-  std::size_t blockStart = 0;
-  std::uint32_t block = 0;
+  std::size_t blockStart = 0;  // the first word of the block of the word at hand: no pair reaches past it
   for (std::size_t j = 0; j < words.size(); ++j) {
+    if (tokens.StartsBlock(j)) blockStart = j;
     if (!checked[j]) continue;
-    if (const std::uint32_t b = tokens.BlockOf(j); kept == 0 || b != block) block = b, blockStart = j;
     const std::uint32_t fj = v.tokenForm[j];
     const Quick& qj = quick[fj];
     const std::size_t from = std::max(j > context ? j - context : 0, blockStart);
@@ -191,9 +188,10 @@ std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, 
     newest = kept == 0 ? 0 : newest + 1 == context ? 0 : newest + 1;
     recent[newest] = static_cast<std::uint32_t>(j);
     kept = std::min(kept + 1, context);
-    if (best.similarity == 0) continue;
     // The partner is chosen by likeness and nearness alone, so that every
-    // repeat stays found; the signs around it then say how likely a slip it is.
+    // repeat stays found; the signs around it then say how likely a slip it
+    // is, read only when they could bring it to the threshold.
+    if (best.similarity == 0 || MostBadness(best.badness, best.similarity) < settings.threshold) continue;
     const RepeatVerdict verdict = WeighRepeat(surroundings.Signs(best.first, best.second, best.similarity), best.badness);
     best.badness = verdict.badness;
     best.intended = verdict.intended;
