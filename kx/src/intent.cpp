@@ -231,24 +231,27 @@ std::string_view RepeatContext::GapBefore(std::size_t k) const {
 }
 
 // The reading of speech up to word k goes on from the nearest place read
-// before, if that is not far (a line break on the way starts it afresh), else
-// it starts at the start of the word's line. The letters of the words between
-// change nothing, as a gap's end changes nothing: a word follows it.
+// before; a line break on the way starts it afresh, so it starts after the
+// last one, found by memchr, which is quicker than reading. With no place
+// read before it, it starts at the start of the word's line. The letters of
+// the words between change nothing, as a gap's end changes nothing: a word
+// follows it.
 bool RepeatContext::InSpeech(std::size_t k) const {
-  constexpr std::size_t ReadOnAtMost = 4096;
   const std::size_t to = words_[k].begin;
   const SpeechReading* nearest = nullptr;
   for (const SpeechReading& r : speech_)
     if (r.valid && r.at <= to && (nearest == nullptr || r.at > nearest->at)) nearest = &r;
   SpeechReading r;
-  if (nearest && to - nearest->at <= ReadOnAtMost) {
+  if (nearest) {
     r = *nearest;
+    for (const void* line; (line = std::memchr(text_.data() + r.at, '\n', to - r.at)) != nullptr;) {
+      r = SpeechReading();
+      r.at = static_cast<std::size_t>(static_cast<const char*>(line) + 1 - text_.data());
+    }
   } else {
-    const std::size_t floor = nearest ? nearest->at : 0;
     std::size_t lineStart = to;
-    while (lineStart > floor && text_[lineStart - 1] != '\n') --lineStart;
-    if (nearest && lineStart == floor) r = *nearest;
-    else r.at = lineStart;
+    while (lineStart > 0 && text_[lineStart - 1] != '\n') --lineStart;
+    r.at = lineStart;
   }
   ReadSpeech(text_.substr(r.at, to - r.at), r);
   r.at = to;

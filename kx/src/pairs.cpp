@@ -96,8 +96,10 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
     // pronouns («der», «the», «les»): no tautology of a Russian text.
     if (!f.cyrillic && (f.text.size() <= ShortWordLength || latinAreNames)) m |= Out;
     if (!f.cyrillic) m |= Foreign;
-    if (f.text == NadoText) m |= Nado;
-    if (std::find(std::begin(Objects), std::end(Objects), f.text) != std::end(Objects)) m |= NadoObject;
+    if (f.text.size() == 4 || f.text.size() == 5) {  // the sizes of «надо» and its objects
+      if (f.text == NadoText) m |= Nado;
+      if (std::find(std::begin(Objects), std::end(Objects), f.text) != std::end(Objects)) m |= NadoObject;
+    }
   }
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::uint8_t m = form[v.tokenForm[i]];

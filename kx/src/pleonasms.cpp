@@ -86,6 +86,12 @@ struct Index {
   bool MayBeText(std::string_view word) const {
     return !word.empty() && (textShapes[static_cast<unsigned char>(word[0])] >> std::min(word.size(), Long) & 1u);
   }
+  // A bit for the families of byFamily, by their low bits: most families of
+  // a text are told at once to be none of them.
+  static constexpr std::uint32_t FamilyBits = 4096;
+  std::uint64_t families[FamilyBits / 64] = {};
+  void AddFamily(std::uint32_t family) { families[family % FamilyBits / 64] |= std::uint64_t{1} << (family % 64); }
+  bool MayBeFamily(std::uint32_t family) const { return families[family % FamilyBits / 64] >> (family % 64) & 1u; }
 };
 
 Index MakeIndex(const Morphology& m) {
@@ -112,7 +118,10 @@ Index MakeIndex(const Morphology& m) {
         std::vector<std::uint32_t> families;
         for (const Lemma& l : lemmas)
           if (std::find(families.begin(), families.end(), l.family) == families.end()) families.push_back(l.family);
-        for (std::uint32_t family : families) index.byFamily[family].push_back(side);
+        for (std::uint32_t family : families) {
+          index.byFamily[family].push_back(side);
+          index.AddFamily(family);
+        }
       }
     }
   }
@@ -156,7 +165,8 @@ std::vector<Pleonasm> FindPleonasms(std::string_view text, const TokenizedText& 
     for (std::size_t k = 0; k < lemmas.size(); ++k) {
       bool seen = false;
       for (std::size_t e = 0; e < k; ++e) seen = seen || lemmas[e].family == lemmas[k].family;
-      if (const auto it = index.byFamily.find(lemmas[k].family); !seen && it != index.byFamily.end()) take(it->second);
+      if (seen || !index.MayBeFamily(lemmas[k].family)) continue;
+      if (const auto it = index.byFamily.find(lemmas[k].family); it != index.byFamily.end()) take(it->second);
     }
     if (index.MayBeText(v.forms[f].text))
       if (const auto it = index.byText.find(v.forms[f].text); it != index.byText.end()) take(it->second);
