@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
   o.checker_source = out_dir() + L"\\kx.exe";
   Shell s(o);
   if (!s.form()) return finish();
-  std::vector<double> shell, checker, load, paste, saving, waiting, filling;
+  std::vector<double> shell, checker, load, paste, saving, waiting, filling, retired;
   // The text goes in as a user puts it there: copied, then «Вставить».
   ok(set_clipboard_text(text), "the text not put on the clipboard");
   std::wstring wide;  // the report as the shell shows it, once the first check made it
@@ -171,11 +171,18 @@ int main(int argc, char** argv) {
     DWORD_PTR length = 0;
     SendMessageTimeoutW(s.control(reText), WM_GETTEXTLENGTH, 0, 0, 0, 60000, &length);
     ok(length + 1 >= text.size(), "reText holds %u characters after the paste", (unsigned)length);
+    const HWND held = s.control(reText);  // the control that holds the pasted text
     {
       TitleWatch watch(s.form());
       shell.push_back(Seconds([&] {
         SendMessageTimeoutW(s.control(btCheck), BM_CLICK, 0, 0, 0, 1200000, &answer);
       }));
+      // A control made anew for the report leaves the old one to the message
+      // loop: how long after the check the shell is through with it.
+      if (s.control(reText) != held)
+        retired.push_back(Seconds([&] {
+          while (IsWindow(held)) Sleep(0);
+        }));
       // Until «Обработка...»: the text read from reText and written out;
       // until «Загрузка...»: the checker; then the report into reText.
       const double running = watch.When(L"Обработка..."), loading = watch.When(L"Загрузка...");
@@ -207,6 +214,8 @@ int main(int argc, char** argv) {
   if (!saving.empty())
     std::printf("  of which: the text saved %.0f ms, the checker run %.0f ms, the report loaded %.0f ms (medians)\n",
                 Median(saving) * 1e3, Median(waiting) * 1e3, Median(filling) * 1e3);
+  if (!retired.empty())
+    std::printf("  then the control that held the text destroyed: median %.0f ms more\n", Median(retired) * 1e3);
   std::printf("kx.exe alone: median %.0f ms; bare rich edit, one EM_SETTEXTEX: median %.0f ms\n", checkerTime * 1e3,
               loadTime * 1e3);
   std::printf("shell / (kx.exe + bare rich edit) = %.2f (at its floor when <= 1)\n", shellTime / (checkerTime + loadTime));

@@ -70,7 +70,9 @@ std::optional<std::string> RunCheck(MainForm& m) {
   form.setText(TitleSaving);
   // A missing old report is no error.
   DeleteFileW(reinterpret_cast<const wchar_t*>(text::Utf16From1251(contract::ReportFile).c_str()));
-  if (!WriteWholeFile(contract::InputFile, WinToDos(m.reText->text()) + "\r\n")) {
+  std::string input = WinToDos(m.reText->text());
+  input += "\r\n";
+  if (!WriteWholeFile(contract::InputFile, input)) {
     form.setText(TitleWriteFailed);
     return std::string(TitleWriteFailed) + WriteFailedHint;
   }

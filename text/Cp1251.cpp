@@ -1,5 +1,7 @@
 #include "Cp1251.h"
 
+#include <array>
+
 namespace text {
 
 namespace {
@@ -27,15 +29,30 @@ std::u16string Utf16From1251(std::string_view s) {
 }
 
 std::string Cp1251FromUtf16(std::u16string_view s) {
-  std::string out;
-  out.reserve(s.size());
+  // Every character that 1251 has lies below U+2200; the table gives its byte,
+  // '?' for the others, so that a text of a few million characters (a long
+  // one pasted) is turned without a search per character.
+  static const auto bytes = [] {
+    std::array<char, 0x2200> t{};
+    for (std::size_t u = 0; u < t.size(); ++u) {
+      const int b = Byte1251Of(static_cast<long>(u));
+      t[u] = b < 0 ? '?' : static_cast<char>(b);
+    }
+    return t;
+  }();
+  std::string out(s.size(), '\0');
+  std::size_t n = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    char16_t u = s[i];
+    const char16_t u = s[i];
+    if (u < bytes.size()) {
+      out[n++] = bytes[u];
+      continue;
+    }
     // A surrogate pair is one character that 1251 lacks: one '?', not two.
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
-    const int b = Byte1251Of(u);
-    out.push_back(b < 0 ? '?' : static_cast<char>(b));
+    out[n++] = '?';
   }
+  out.resize(n);
   return out;
 }
 

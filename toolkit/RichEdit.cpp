@@ -2,6 +2,8 @@
 
 #include <richedit.h>
 
+#include "Cp1251.h"
+
 namespace kit {
 
 namespace {
@@ -32,6 +34,17 @@ const RichEditLibrary* Loaded() {
 // delete them all (minutes for a report of 20,000 lines); past this many a
 // control made anew is empty at once.
 constexpr LRESULT ManyParagraphs = 1000;
+
+// A control that held a long text takes a while to go (a tenth of a second
+// for a novel under Wine, freeing its text piece by piece). It is hidden at
+// once and destroyed by the message loop, as soon as the command that
+// replaced it has ended and before any input is handled; the window that
+// owns it takes it along if the loop ends first.
+void Retire(HWND old) {
+  SetWindowPos(old, nullptr, 0, 0, 0, 0,
+               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!PostMessageW(old, WM_CLOSE, 0, 0)) DestroyWindow(old);
+}
 
 constexpr DWORD RichStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN |
                             WS_HSCROLL | WS_VSCROLL;
@@ -78,7 +91,11 @@ void RichEdit::renew() {
     return;
   }
   if (updateCount_ > 0) SendMessageW(made, WM_SETREDRAW, FALSE, 0);
-  SetWindowPos(made, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Just above the old one, so that it is the first of the two with this ID
+  // until the old one is gone.
+  const HWND above = GetWindow(old, GW_HWNDPREV);
+  if (above != made)
+    SetWindowPos(made, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // Our own font, not WM_GETFONT: the rich edit does not hand back the one it was given.
   SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
   const bool hadFocus = GetFocus() == old;
@@ -86,7 +103,7 @@ void RichEdit::renew() {
   attach(made);
   setUp();
   if (hadFocus) SetFocus(made);
-  DestroyWindow(old);
+  Retire(old);
 }
 
 std::string RichEdit::text() const {
@@ -94,15 +111,17 @@ std::string RichEdit::text() const {
   const LRESULT length = SendMessageW(hwnd_, EM_GETTEXTLENGTHEX,
                                       reinterpret_cast<WPARAM>(&lengthOf), 0);
   if (length == E_INVALIDARG || length < 0) return Control::text();  // rich edit 1.0
-  std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
+  // Taken straight into the string that is turned into 1251: a pasted text
+  // may run to millions of characters, and a copy of it is not free.
+  std::u16string buffer(static_cast<size_t>(length) + 1, u'\0');
   GETTEXTEX get{};
-  get.cb = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+  get.cb = static_cast<DWORD>(buffer.size() * sizeof(char16_t));
   get.flags = GT_USECRLF;
   get.codepage = 1200;  // UTF-16
   const LRESULT got = SendMessageW(hwnd_, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
                                    reinterpret_cast<LPARAM>(buffer.data()));
   buffer.resize(static_cast<size_t>(got > 0 ? got : 0));
-  return Narrow(buffer);
+  return text::Cp1251FromUtf16(buffer);
 }
 
 // A long text in place of a long report (a second paste) first empties the
@@ -136,13 +155,44 @@ void RichEdit::replaceWith(std::string_view text1251) {
   appendWide(wide);
 }
 
+namespace {
+
+// A long text goes in a few paragraphs at a time: Wine's rich edit takes
+// time growing faster than the paragraphs given it in one message (a report
+// of a thousand lines goes in three times as fast in pieces of 50, ten
+// thousand short lines four times as fast). A piece ends only after a
+// paragraph break, never between the CR and the LF of one, so the text
+// comes out as one message would leave it.
+constexpr std::size_t PieceParagraphs = 50;
+constexpr std::size_t PieceCharacters = 4096;
+
+std::size_t PieceEnd(std::wstring_view text, std::size_t from) {
+  std::size_t paragraphs = 0;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c != L'\n' && (c != L'\r' || (i + 1 < text.size() && text[i + 1] == L'\n'))) continue;
+    if (++paragraphs == PieceParagraphs || i + 1 - from >= PieceCharacters) return i + 1;
+  }
+  return text.size();
+}
+
+}  // namespace
+
 void RichEdit::appendWide(const std::wstring& wide) {
+  for (std::size_t from = 0; from < wide.size();) {
+    const std::size_t end = PieceEnd(wide, from);
+    insertAtEnd(end < wide.size() ? wide.substr(from, end - from).c_str() : wide.c_str() + from);
+    from = end;
+  }
+}
+
+void RichEdit::insertAtEnd(const wchar_t* piece) {
   // Past the last character position the selection is clamped to the end.
   GETTEXTLENGTHEX lengthOf{GTL_DEFAULT | GTL_NUMCHARS, 1200};
   const LRESULT end = SendMessageW(hwnd_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0);
   const WPARAM at = static_cast<WPARAM>(end > 0 ? end : GetWindowTextLengthW(hwnd_));
   SendMessageW(hwnd_, EM_SETSEL, at, static_cast<LPARAM>(at));
-  SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+  SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece));
 }
 
 void RichEdit::beginUpdate() {

@@ -48,6 +48,7 @@ class RichEdit final : public Control {
   void setUp();
   void renew();
   void appendWide(const std::wstring& wide);
+  void insertAtEnd(const wchar_t* piece);
 
   int updateCount_ = 0;
   int background_ = COLOR_WINDOW;

@@ -1,5 +1,7 @@
 #include "Cp1251.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "Charts.h"
@@ -40,6 +42,21 @@ TEST(Cp1251, CharactersTheCodePageLacks) {
       {"embedded NUL", std::u16string(u"\u0401\0\u0451", 3), std::string("\xA8\0\xB8", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(text::Cp1251FromUtf16(c.wide), c.bytes) << c.name;
+}
+
+// The whole of the Basic Multilingual Plane but the surrogates, in one string:
+// each character its own byte or '?', the same as one at a time.
+TEST(Cp1251, EveryUtf16CodeUnit) {
+  std::u16string wide;
+  std::string expected;
+  for (long u = 0; u < 0x10000; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    wide.push_back(static_cast<char16_t>(u));
+    const int b = text::Byte1251Of(u);
+    expected.push_back(b < 0 ? '?' : static_cast<char>(b));
+  }
+  EXPECT_EQ(text::Cp1251FromUtf16(wide), expected);
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), '?'), static_cast<long>(wide.size()) - 255);
 }
 
 }  // namespace

@@ -78,16 +78,34 @@ void test_long_text() {
   check_painting("long text", s);
 }
 
+// The report goes into the control a few lines at a time: whatever its
+// lines, it must arrive whole and unchanged, with none lost or doubled where
+// one piece meets the next.
+std::vector<std::wstring> uneven_lines() {
+  std::vector<std::wstring> lines;
+  for (int i = 0; i < 300; ++i) {
+    lines.push_back(i % 7 == 0 ? L"" : L"Стр. " + std::to_wstring(i));
+    if (i % 50 == 3) lines.push_back(std::wstring(5000 + i, L'ю'));  // longer than a piece
+  }
+  return lines;
+}
+
 void test_long_report() {
-  const std::wstring body = paragraphs(long_lines());
-  set_fake_report(to_codepage(L"h1\r\nh2\r\nh3\r\nh4\r\n" + body, 866));
-  Shell s;
-  if (!s.form()) return;
-  run_check(s);
-  std::wstring shown = text_of(s.control(reText));
-  ok(shown == body, "reText holds %u characters of a %u-character report", (unsigned)shown.size(),
-     (unsigned)body.size());
-  ok(text_of(s.form()) == L"Готово.", "long report: title %s", u8(text_of(s.form())).c_str());
+  const struct {
+    const char* name;
+    std::vector<std::wstring> lines;
+  } cases[] = {{"10,000 lines", long_lines()}, {"short, empty and very long lines", uneven_lines()}};
+  for (const auto& c : cases) {
+    const std::wstring body = paragraphs(c.lines);
+    set_fake_report(to_codepage(L"h1\r\nh2\r\nh3\r\nh4\r\n" + body, 866));
+    Shell s;
+    if (!s.form()) return;
+    run_check(s);
+    std::wstring shown = text_of(s.control(reText));
+    ok(shown == body, "%s: reText holds %u characters of a %u-character report", c.name,
+       (unsigned)shown.size(), (unsigned)body.size());
+    ok(text_of(s.form()) == L"Готово.", "%s: title %s", c.name, u8(text_of(s.form())).c_str());
+  }
 }
 
 // A short text replaced by the report: the text area stays as it was.
