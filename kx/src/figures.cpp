@@ -64,6 +64,7 @@ Figures MeasureFigures(const Vocabulary& v) {
   // A group is a lemma's family or, for a word the dictionary does not know,
   // a Snowball stem of the text.
   constexpr std::uint64_t StemGroup = std::uint64_t{1} << 32;
+  constexpr std::uint32_t NoForm = 0xFFFFFFFFu;
   struct Candidate {
     std::uint64_t key;
     WordClass wordClass;
@@ -78,6 +79,8 @@ Figures MeasureFigures(const Vocabulary& v) {
   // (-л, a verb).
   std::vector<Content> content;
   std::vector<Candidate> candidates;
+  content.reserve(v.forms.size() + 1);
+  candidates.reserve(v.forms.size() + 1);
   for (std::uint32_t id = 0; id < v.forms.size(); ++id) {
     const Form& form = v.forms[id];
     f.words += form.count;
@@ -96,21 +99,37 @@ Figures MeasureFigures(const Vocabulary& v) {
     content.push_back({id, begin});
   }
   content.push_back({0, static_cast<std::uint32_t>(candidates.size())});
-  // The groups by key, in a table of open addressing twice the candidates' size.
+  // The groups by key, in a table of open addressing at most half full:
+  // small, for most forms of a text share their group with others.
   constexpr std::uint64_t Empty = ~std::uint64_t{0};
   struct Group {
     std::uint64_t key = Empty;
     std::uint32_t certain = 0;  // in forms of this group alone
-    std::uint32_t count = 0, bestFormCount = 0, bestForm = 0;
+    std::uint32_t count = 0;
+    std::uint32_t bestForm = NoForm;  // the most frequent form, for a group without a lemma
     bool dictionary = false, proper = false;
   };
-  std::size_t slots = 16;
-  while (slots < 2 * candidates.size()) slots *= 2;
-  std::vector<Group> table(slots);
+  std::vector<Group> table(1024);
+  std::size_t used = 0;
+  const auto slot = [&](std::uint64_t key) {
+    const std::size_t mask = table.size() - 1;
+    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 40) & mask;
+    while (table[at].key != key && table[at].key != Empty) at = (at + 1) & mask;
+    return at;
+  };
   const auto group = [&](std::uint64_t key) -> Group& {
-    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (slots - 1);
-    while (table[at].key != key && table[at].key != Empty) at = (at + 1) & (slots - 1);
-    table[at].key = key;
+    std::size_t at = slot(key);
+    if (table[at].key == Empty) {
+      if (2 * (used + 1) > table.size()) {
+        std::vector<Group> old(table.size() * 2);
+        old.swap(table);
+        for (const Group& g : old)
+          if (g.key != Empty) table[slot(g.key)] = g;
+        at = slot(key);
+      }
+      table[at].key = key;
+      ++used;
+    }
     return table[at];
   };
   for (std::size_t k = 0; k + 1 < content.size(); ++k)
@@ -132,10 +151,9 @@ Figures MeasureFigures(const Vocabulary& v) {
     if (!(key & StemGroup) && v.morphology) {
       if (!g.dictionary) g.proper = own[best].proper;
       g.dictionary = true;
-    } else if (form.count > g.bestFormCount ||
-               (form.count == g.bestFormCount && form.text < v.forms[g.bestForm].text)) {
+    } else if (g.bestForm == NoForm || form.count > v.forms[g.bestForm].count ||
+               (form.count == v.forms[g.bestForm].count && form.text < v.forms[g.bestForm].text)) {
       g.bestForm = content[k].form;
-      g.bestFormCount = form.count;
     }
   }
   if (f.words == 0) return f;
@@ -158,7 +176,7 @@ Figures MeasureFigures(const Vocabulary& v) {
       name = v.morphology->LemmaText(static_cast<std::uint32_t>(g.key));
       // A name as it is written: Алеша, not алеша.
       if (g.proper && !name.empty()) name[0] = Capital(name[0]);
-    } else if (g.bestFormCount > 0) {
+    } else if (g.bestForm != NoForm) {
       name = v.forms[g.bestForm].text;
     }
     all.push_back({std::move(name), g.count});
