@@ -166,6 +166,19 @@ TEST(Pairs, SlipsAreReportedAndFiguresFallBelowTheThresholdMarked) {
   }
 }
 
+// The checked words are kept 64 to a unit: pairs across the units' edges and
+// in the last, partial one are found as any other.
+TEST(Pairs, FoundAcrossTheEdgesOfTheCheckedWordsUnits) {
+  std::vector<std::string> words(140, "и");
+  const std::pair<std::size_t, const char*> placed[] = {{61, "дорога"}, {66, "дорога"}, {126, "поле"},
+                                                        {129, "поле"},  {135, "река"},  {139, "река"}};
+  for (const auto& [at, word] : placed) words[at] = word;
+  std::string text = "Вот";
+  for (const std::string& w : words) text += " " + w;
+  text += ".";
+  EXPECT_EQ(PairWords(CheckText(text, {"-a", "-s0"})), (Words{"дорога/дорога", "поле/поле", "река/река"}));
+}
+
 TEST(Pairs, BadnessFallsWithDistanceAndReachesTheThresholdAtTheEdge) {
   // Every repeat of a stem inside the default context reaches the default threshold.
   for (int d = 1; d <= 9; ++d) EXPECT_GE(kx::Badness(kx::SameStemSimilarity, d, 9, 4), 600) << d;
