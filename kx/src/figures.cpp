@@ -106,7 +106,9 @@ Figures MeasureFigures(const Vocabulary& v) {
     std::uint64_t key = Empty;
     std::uint32_t certain = 0;  // in forms of this group alone
     std::uint32_t count = 0;
-    std::uint32_t bestForm = NoForm;  // the most frequent form, for a group without a lemma
+    // A group of a lemma: its first form (whose lemma says how it is written);
+    // else the most frequent form, which names the group.
+    std::uint32_t form = NoForm;
     bool dictionary = false, proper = false;
   };
   std::vector<Group> table(1024);
@@ -132,29 +134,37 @@ Figures MeasureFigures(const Vocabulary& v) {
     }
     return table[at];
   };
-  for (std::size_t k = 0; k + 1 < content.size(); ++k)
-    if (content[k + 1].begin == content[k].begin + 1)
-      group(candidates[content[k].begin].key).certain += v.forms[content[k].form].count;
+  const auto add = [&](Group& g, std::uint32_t id, const Candidate& c) {
+    const Form& form = v.forms[id];
+    g.count += form.count;
+    if (!(c.key & StemGroup) && v.morphology) {
+      if (!g.dictionary || id < g.form) g.form = id, g.proper = c.proper;
+      g.dictionary = true;
+    } else if (g.form == NoForm || form.count > v.forms[g.form].count ||
+               (form.count == v.forms[g.form].count && form.text < v.forms[g.form].text)) {
+      g.form = id;
+    }
+  };
+  // The forms of one candidate go to their groups in one pass, which counts
+  // them as certain too; the few of more candidates follow, placed by those
+  // counts. Each table slot is thus looked up about once for each form.
   for (std::size_t k = 0; k + 1 < content.size(); ++k) {
+    if (content[k + 1].begin != content[k].begin + 1) continue;
+    const Candidate& only = candidates[content[k].begin];
+    Group& g = group(only.key);
+    g.certain += v.forms[content[k].form].count;
+    add(g, content[k].form, only);
+  }
+  for (std::size_t k = 0; k + 1 < content.size(); ++k) {
+    if (content[k + 1].begin == content[k].begin + 1) continue;
     const Form& form = v.forms[content[k].form];
     const std::span<const Candidate> own(candidates.data() + content[k].begin, content[k + 1].begin - content[k].begin);
+    const WordClass wanted = FormClass(form.text);
+    const auto score = [&](std::size_t c) { return std::make_pair(group(own[c].key).certain, own[c].wordClass == wanted); };
     std::size_t best = 0;
-    if (own.size() > 1) {
-      const WordClass wanted = FormClass(form.text);
-      const auto score = [&](std::size_t c) { return std::make_pair(group(own[c].key).certain, own[c].wordClass == wanted); };
-      for (std::size_t c = 1; c < own.size(); ++c)
-        if (score(c) > score(best)) best = c;
-    }
-    const std::uint64_t key = own[best].key;
-    Group& g = group(key);
-    g.count += form.count;
-    if (!(key & StemGroup) && v.morphology) {
-      if (!g.dictionary) g.proper = own[best].proper;
-      g.dictionary = true;
-    } else if (g.bestForm == NoForm || form.count > v.forms[g.bestForm].count ||
-               (form.count == v.forms[g.bestForm].count && form.text < v.forms[g.bestForm].text)) {
-      g.bestForm = content[k].form;
-    }
+    for (std::size_t c = 1; c < own.size(); ++c)
+      if (score(c) > score(best)) best = c;
+    add(group(own[best].key), content[k].form, own[best]);
   }
   if (f.words == 0) return f;
   f.waterShare = static_cast<double>(f.water) / f.words;
@@ -176,8 +186,8 @@ Figures MeasureFigures(const Vocabulary& v) {
       name = v.morphology->LemmaText(static_cast<std::uint32_t>(g.key));
       // A name as it is written: Алеша, not алеша.
       if (g.proper && !name.empty()) name[0] = Capital(name[0]);
-    } else if (g.bestForm != NoForm) {
-      name = v.forms[g.bestForm].text;
+    } else if (g.form != NoForm) {
+      name = v.forms[g.form].text;
     }
     all.push_back({std::move(name), g.count});
   }
