@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Letters.h"
+#include "byte_runs.h"
 
 namespace kx {
 namespace {
@@ -137,30 +138,42 @@ constexpr std::array<bool, 256> MakeCodeMarks() {
 }
 constexpr std::array<bool, 256> kCodeMarks = MakeCodeMarks();
 
+// The bytes a line's look depends on: Latin letters, the marks above, the
+// tab and what may open an option. The rest (Cyrillic letters, spaces, most
+// punctuation) is passed over.
+constexpr std::array<bool, 256> MakeLookedAt() {
+  std::array<bool, 256> t{};
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = t[c + 0x20] = true;
+  for (int c = 0; c < 256; ++c) t[c] = t[c] || kMachineBytes[c] || kCodeMarks[c];
+  for (unsigned char c : {'-', '?', '~', '\t'}) t[c] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kLookedAt = MakeLookedAt();
+
 // What one pass over a line's content finds.
 struct Look {
-  std::size_t cyrillic = 0, latin = 0, marks = 0, latinWords = 0, cyrillicWords = 0, bars = 0;
+  // (Cyrillic letters and words are counted by LooksLikeCode, where they matter.)
+  std::size_t latin = 0, marks = 0, latinWords = 0, bars = 0;
   bool call = false, tab = false, slash = false, arrows = false;
   bool machine = false;  // a byte that may make a piece between spaces no word (see InertChunk)
 };
 
+// The words of a line that open with a Cyrillic letter: a word counts by its first letter's script.
+std::size_t CyrillicWords(const unsigned char* s, std::size_t b, std::size_t e) {
+  std::size_t words = 0;
+  for (std::size_t i = b; i < e; ++i) words += text::IsCyrillicLetter(s[i]) && (i == b || !IsLetter(s[i - 1]));
+  return words;
+}
+
 Look LookAt(const unsigned char* s, std::size_t b, std::size_t e) {
   Look k;
-  for (std::size_t i = b; i < e; ++i) {
+  // Bytes from 0x80 up, spaces and commas, most of a Russian line, are passed over.
+  for (std::size_t i = bytes::NextAsciiMark(s, b, e); i < e; i = bytes::NextAsciiMark(s, i + 1, e)) {
     const unsigned char c = s[i];
-    if (c == ' ') continue;
-    if (c >= 0xC0) {  // А..я, most of the text: the whole run at once
-      std::size_t j = i + 1;
-      while (j < e && s[j] >= 0xC0) ++j;
-      k.cyrillic += j - i;
-      k.cyrillicWords += i == b || !IsLetter(s[i - 1]);
-      i = j - 1;
-      continue;
-    }
-    if (IsLetter(c)) {  // a word counts by its first letter's script
-      const bool latin = IsLatin(c), starts = i == b || !IsLetter(s[i - 1]);
-      ++(latin ? k.latin : k.cyrillic);
-      if (starts) ++(latin ? k.latinWords : k.cyrillicWords);
+    if (!kLookedAt[c]) continue;
+    if (IsLatin(c)) {
+      ++k.latin;
+      k.latinWords += i == b || !IsLetter(s[i - 1]);
       continue;
     }
     // Only what InertChunk may act on: "x.y" with a letter or digit after the
@@ -196,11 +209,10 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const
   if ((line[0] == '$' || line[0] == '#') && line.size() > 2 && line[1] == ' ' &&
       (IsLatin(At(b + 2)) || At(b + 2) == '/' || At(b + 2) == '.'))
     return true;
-  const std::size_t cyrillic = look.cyrillic, latin = look.latin, marks = look.marks;
-  const std::size_t latinWords = look.latinWords, cyrillicWords = look.cyrillicWords;
+  const std::size_t latin = look.latin, marks = look.marks, latinWords = look.latinWords;
   const bool call = look.call;
   if (latin < 2) return false;
-  if (cyrillic == 0) {
+  if (std::none_of(s_ + b, s_ + e, [](unsigned char c) { return text::IsCyrillicLetter(c); })) {
     // No Russian word: program output, a command, or another language
     // ("Ci-gît Piron qui ne fut rien"); a Roman numeral alone is a heading.
     if (marks > 0 || std::find(s_ + b, s_ + e, ' ') != s_ + e) return true;
@@ -213,17 +225,16 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const
   }
   // A sentence of another language with a Russian word or two in it: "Hold
   // down the Shift key (Shift), and keep it down."
-  if (latinWords >= 6 && latinWords >= 3 * cyrillicWords) return true;
+  if (latinWords >= 6 && latinWords >= 3 * CyrillicWords(s_, b, e)) return true;
   // With Russian words in it, only a statement: a call or a block that ends
   // the line, an assignment or a comparison of program names.
   const unsigned char last = s_[e - 1];
   if (call && (last == ';' || last == '{')) return true;
   // "x = 1;", "if (a == b)": not "(stable) = bullseye; ..." in a list.
+  if (last != ';' && last != '{' && last != ')') return false;
   for (std::string_view op : {" == ", " != ", " = ", "&&", "||"}) {
     const std::size_t at = line.find(op);
-    if (at != std::string_view::npos && at > 0 && (IsLatin(At(b + at - 1)) || At(b + at - 1) == '_') &&
-        (last == ';' || last == '{' || last == ')'))
-      return true;
+    if (at != std::string_view::npos && at > 0 && (IsLatin(At(b + at - 1)) || At(b + at - 1) == '_')) return true;
   }
   return false;
 }
@@ -275,14 +286,22 @@ bool Reader::LooksLikeCaption(const Line& line) const {
 bool Reader::LooksLikeHeading(const Line& line) const {
   if (LooksLikeCaption(line)) return true;
   if (line.end - line.text > 200) return false;  // longer than any heading of 16 words in capitals
-  std::size_t words = 0, letters = 0, capitals = 0;
-  for (std::size_t i = line.text; i < line.end; ++i) {
-    if (!IsLetter(s_[i])) continue;
-    ++letters;
-    capitals += IsUpper(s_[i]);
-    if (i == line.text || !IsLetter(s_[i - 1])) ++words;
-  }
   const unsigned char last = line.last;
+  // Only a line in capitals can be a heading when it is long, opens with a
+  // small letter or ends on a mark, as most lines of prose do: a small
+  // letter settles it.
+  const bool titleLike = line.end - line.text <= 100 && (IsUpper(line.first) || IsDigit(line.first)) &&
+                         (IsAlnum(last) || last == ')' || last == ':');
+  if (!titleLike && std::any_of(s_ + line.text, s_ + line.end, [](unsigned char c) { return IsLower(c); }))
+    return false;
+  std::size_t words = 0, letters = 0, capitals = 0;
+  for (std::size_t i = line.text, before = 0; i < line.end; ++i) {  // before: the byte before is a letter
+    const std::size_t bits = text::kChars.bits[s_[i]], letter = bits & text::kLetter;
+    letters += letter;
+    capitals += (bits & text::kUpper) != 0;  // (a capital is a letter)
+    words += letter & ~before;
+    before = letter;
+  }
   if (letters >= 2 && capitals == letters && words <= 16)
     return last != ',' && last != ';' && last != ':' && !IsDash(last);
   if (words > 10 || line.end - line.text > 100) return false;
@@ -346,15 +365,16 @@ bool Reader::CommentCloses(std::size_t k, std::size_t i) const {
 void Reader::Classify() {
   // Lines that open with a short label, one after another, are the entries of
   // a definition list ("Скорость: (мышь) ...", "Угасание: (мышь) ..."): items.
+  const auto labelled = [this](const Line& l) {
+    // (the label ends at a colon: most lines have none)
+    return l.kind != LineKind::Blank && !l.marker && !l.codeLike && !l.table && IsUpper(l.first) &&
+           std::memchr(s_ + l.body, ':', l.end - l.body) && LabelEnd(l, kTermWords, false) != l.body;
+  };
+  bool before = false, now = !lines_.empty() && labelled(lines_[0]);  // lines k - 1 and k; each line read once
   for (std::size_t k = 0; k < lines_.size(); ++k) {
-    Line& line = lines_[k];
-    const auto labelled = [this](std::size_t m) {
-      const Line& l = lines_[m];
-      return l.kind != LineKind::Blank && !l.marker && !l.codeLike && !l.table && IsUpper(l.first) &&
-             LabelEnd(l, kTermWords, false) != l.body;
-    };
-    if (!labelled(k)) continue;
-    if ((k > 0 && labelled(k - 1)) || (k + 1 < lines_.size() && labelled(k + 1))) line.labelled = true;
+    const bool after = k + 1 < lines_.size() && labelled(lines_[k + 1]);
+    if (now && (before || after)) lines_[k].labelled = true;
+    before = now, now = after;
   }
   for (Line& line : lines_)
     if (line.labelled) line.marker = true, line.headingLike = false;

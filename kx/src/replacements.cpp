@@ -77,7 +77,7 @@ std::string Replacements::HeadwordOf(const Vocabulary& v, std::uint32_t form, st
 }
 
 const Replacements::Alternative& Replacements::Describe(const Morphology& m, std::string_view word) {
-  const auto found = alternatives_.find(word.data());
+  const auto found = alternatives_.find(word);
   if (found != alternatives_.end()) return found->second;
   Alternative a;
   const std::string folded = Folded(word);
@@ -105,7 +105,7 @@ const Replacements::Alternative& Replacements::Describe(const Morphology& m, std
     a.stems.push_back(Stem(part));
     for (const Lemma& l : lemmas) a.families.push_back(l.family);
   }
-  return alternatives_.emplace(word.data(), std::move(a)).first->second;
+  return alternatives_.emplace(word, std::move(a)).first->second;
 }
 
 std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<Word>& words, const Vocabulary& v,
@@ -117,29 +117,36 @@ std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<W
   const std::uint32_t partnerId = v.tokenForm[pair.first];
   const std::uint64_t key = (std::uint64_t{partnerId} << 32) | formId;
   auto head = headwords_.find(key);
-  if (head == headwords_.end())
-    head = headwords_.emplace(key, HeadwordOf(v, formId, partnerId)).first;
-  const std::string& lemma = head->second;
+  if (head == headwords_.end()) {
+    Headword h;
+    h.lemma = HeadwordOf(v, formId, partnerId);
+    if (!h.lemma.empty()) {
+      h.stem = Stem(h.lemma);
+      h.wordClass = LemmaClass(m, h.lemma);
+    }
+    head = headwords_.emplace(key, std::move(h)).first;
+  }
+  const std::string& lemma = head->second.lemma;
   if (lemma.empty()) return out;
   // The roots standing near, by stem and by lemma: a replacement must not
   // make a repeat of its own.
-  std::vector<std::string_view> nearStems;
-  std::vector<std::uint32_t> nearFamilies;
+  nearStems_.clear();
+  nearFamilies_.clear();
   const std::size_t reach = static_cast<std::size_t>(std::max(context, 1));
   const std::size_t from = pair.first > reach ? pair.first - reach : 0;
   const std::size_t to = std::min<std::size_t>(words.size(), pair.second + reach + 1);
   for (std::size_t k = from; k < to; ++k) {
     const std::uint32_t f = v.tokenForm[k];
-    nearStems.push_back(std::string_view(v.forms[f].text).substr(0, v.forms[f].stemLength));
-    for (const Lemma& l : FormLemmas(v, f)) nearFamilies.push_back(l.family);
+    nearStems_.push_back(std::string_view(v.forms[f].text).substr(0, v.forms[f].stemLength));
+    for (const Lemma& l : FormLemmas(v, f)) nearFamilies_.push_back(l.family);
   }
-  const std::string lemmaStem = Stem(lemma);
-  const WordClass wanted = LemmaClass(m, lemma);
+  const std::string& lemmaStem = head->second.stem;
+  const WordClass wanted = head->second.wordClass;
   const auto near = [&](const Alternative& a) {
     for (const std::string& stem : a.stems)
-      if (stem == lemmaStem || std::find(nearStems.begin(), nearStems.end(), stem) != nearStems.end()) return true;
+      if (stem == lemmaStem || std::find(nearStems_.begin(), nearStems_.end(), stem) != nearStems_.end()) return true;
     for (std::uint32_t family : a.families)
-      if (std::find(nearFamilies.begin(), nearFamilies.end(), family) != nearFamilies.end()) return true;
+      if (std::find(nearFamilies_.begin(), nearFamilies_.end(), family) != nearFamilies_.end()) return true;
     return false;
   };
   for (const std::string_view word : Loaded().Alternatives(lemma)) {

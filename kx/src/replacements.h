@@ -48,10 +48,22 @@ class Replacements {
     std::vector<std::uint32_t> families;   // their lemmas' families
   };
   const Alternative& Describe(const Morphology& m, std::string_view word);
+  // The thesaurus's lemma of a pair's later word, with what its
+  // alternatives are checked against.
+  struct Headword {
+    std::string lemma;  // "" for none
+    std::string stem;
+    WordClass wordClass = WordClass::Other;
+  };
   std::string path_;
   std::optional<Thesaurus> thesaurus_;
-  std::unordered_map<std::uint64_t, std::string> headwords_;  // by the pair's form ids
-  std::unordered_map<const char*, Alternative> alternatives_;  // by the word's place in the thesaurus
+  std::unordered_map<std::uint64_t, Headword> headwords_;  // by the pair's form ids
+  // By the word's text: the same word stands in many entries. The views are
+  // the thesaurus's own.
+  std::unordered_map<std::string_view, Alternative> alternatives_;
+  // The stems and families around the pair at hand, kept for their room.
+  std::vector<std::string_view> nearStems_;
+  std::vector<std::uint32_t> nearFamilies_;
 };
 
 // "; замены: a, b, c" for the end of a detail line, "" for no words.

@@ -3,10 +3,13 @@
 // its place. Kept as a file of its own, read at run time, not linked in.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "mapped_file.h"
 
 namespace kx {
 
@@ -29,7 +32,7 @@ class Thesaurus {
 
   bool Usable() const { return problem_.empty(); }
   const std::string& Problem() const { return problem_; }
-  std::size_t Headwords() const { return heads_.size(); }
+  std::size_t Headwords() const { return entries_.size(); }
 
   // What may replace `lemma` (1251, folded: lower case, ё as е): its
   // synonyms, then its similar terms, in the file's order, each once;
@@ -42,25 +45,39 @@ class Thesaurus {
   std::vector<std::string> HeadwordsWithPrefix(std::string_view stem) const;
 
  private:
-  std::string Read(std::string_view bytes);  // the problem, empty when none
+  std::string Read();  // checks bytes_; the problem, empty when none
+  static Thesaurus Refused(std::string problem);
   struct Entry {
-    std::uint32_t offset = 0;    // its first meaning line in text_
-    std::uint32_t meanings = 0;
-    // Its alternatives in words_, once it was asked for.
-    bool unpacked = false;
+    std::uint32_t head = 0;            // its folded headword in heads_
+    std::uint32_t begin = 0, end = 0;  // its meaning lines in bytes_
+    std::uint16_t headLength = 0, meanings = 0;
+  };
+  // Where an entry's alternatives are in words_, once it was asked for.
+  struct Words {
     std::uint32_t first = 0, count = 0;
   };
-  void Unpack(const std::string& head, Entry& entry) const;
-  void AddWord(std::string_view word) const;  // a piece of text_
+  std::string_view HeadOf(const Entry& entry) const { return std::string_view(heads_).substr(entry.head, entry.headLength); }
+  // The entry of folded headword `head`, or -1.
+  std::int64_t Find(std::string_view head) const;
+  // Puts entries_[entry] into the hash table; false when its headword is
+  // there already.
+  bool Index(std::uint32_t entry);
+  Words Unpack(const Entry& entry) const;
 
   std::string problem_;
-  std::string text_;  // the whole file in 1251
-  // Looking an entry up takes it apart: a check asks for a few hundred of
-  // the 11,000 entries, so only those are.
-  mutable std::unordered_map<std::string, Entry> heads_;
-  mutable std::vector<std::string> sortedHeads_;  // made at the first search by prefix
-  struct Span { std::uint32_t begin, length; };
-  mutable std::vector<Span> words_;
+  // The file as it was read, in UTF-8: checked whole, but only the entries
+  // asked for are turned into the checker's letters. A check asks for a few
+  // hundred of the 11,000 entries.
+  FileBytes bytes_;
+  std::string heads_;                   // the folded headwords (1251), one after another
+  std::vector<Entry> entries_;  // a headword met twice keeps its first entry
+  std::vector<std::uint32_t> slots_;    // a hash table of entries_: index + 1, 0 for none
+  // The meaning lines of the entries asked for, in 1251; each stays where it
+  // was put, and so do the views into it.
+  mutable std::vector<std::unique_ptr<std::string>> texts_;
+  mutable std::unordered_map<std::uint32_t, Words> unpacked_;  // by entry
+  mutable std::vector<std::string_view> words_;
+  mutable std::vector<std::uint32_t> sortedHeads_;  // entries by headword, made at the first search by prefix
 };
 
 }  // namespace kx

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "Letters.h"
+#include "byte_runs.h"
 
 namespace kx {
 namespace {
@@ -14,10 +18,10 @@ using text::IsLetter;
 
 constexpr unsigned char kEllipsis = 0x85, kSoftHyphen = 0xAD, kApostrophe = 0x92;
 
-bool EndMark(unsigned char c) { return c == '.' || c == '!' || c == '?' || c == kEllipsis; }
+constexpr bool EndMark(unsigned char c) { return c == '.' || c == '!' || c == '?' || c == kEllipsis; }
 
 // Between two letters these keep a word whole: "кто-нибудь", "д'Артаньян".
-bool Joiner(unsigned char c) { return c == '-' || c == '\'' || c == kApostrophe || c == kSoftHyphen; }
+constexpr bool Joiner(unsigned char c) { return c == '-' || c == '\'' || c == kApostrophe || c == kSoftHyphen; }
 
 // Marks that may stand between a sentence's end and the next word: quotes,
 // brackets, dashes, spaces. What comes after them tells whether it ended.
@@ -45,6 +49,46 @@ constexpr std::array<std::string_view, 27> kAbbreviations = {
 constexpr std::array<std::string_view, 5> kClosingAbbreviations = {
     "\xe4", "\xef", "\xe4\xf0", "\xef\xf0\xee\xf7", "\xef\xf0"};  // д п др проч пр
 
+// A word's record is made as its two 32-bit units: the compilers would set
+// its bit-fields one by one, each read, masked and written back.
+constexpr std::uint32_t kStartBit = 1u << 28, kCapitalisedBit = 1u << 29, kAllCapsBit = 1u << 30,
+                        kCyrillicBit = 1u << 31;
+static_assert(std::bit_cast<std::array<std::uint32_t, 2>>(Word{7, 5, true, false, true, false}) ==
+                      std::array<std::uint32_t, 2>{7, 5 | kStartBit | kAllCapsBit} &&
+                  std::bit_cast<std::array<std::uint32_t, 2>>(Word{0, 1, false, true, false, true}) ==
+                      std::array<std::uint32_t, 2>{0, 1 | kCapitalisedBit | kCyrillicBit},
+              "the units hold the fields of Word in this order");
+
+// What the tokeniser does at a byte.
+enum class Byte : std::uint8_t { Other, Letter, LineEnd, Digit, EndMark };
+constexpr std::array<Byte, 256> MakeBytes() {
+  std::array<Byte, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    t[c] = b == '\n' || b == '\r' ? Byte::LineEnd
+           : IsLetter(b)          ? Byte::Letter
+           : IsDigit(b)           ? Byte::Digit
+           : EndMark(b)           ? Byte::EndMark
+                                  : Byte::Other;
+  }
+  return t;
+}
+constexpr std::array<Byte, 256> kBytes = MakeBytes();
+
+// A word goes on past a letter or a joiner (which WordEnd looks at more closely).
+constexpr std::array<bool, 256> MakeGoesOn() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = IsLetter(static_cast<unsigned char>(c)) || Joiner(static_cast<unsigned char>(c));
+  return t;
+}
+constexpr std::array<bool, 256> kGoesOn = MakeGoesOn();
+
+constexpr std::size_t kLongestAbbreviation = [] {
+  std::size_t longest = 0;
+  for (std::string_view a : kAbbreviations) longest = std::max(longest, a.size());
+  return longest;
+}();
+
 template <std::size_t N>
 bool In(const std::array<std::string_view, N>& list, std::string_view folded) {
   return std::find(list.begin(), list.end(), folded) != list.end();
@@ -64,6 +108,7 @@ class Tokenizer {
   };
   unsigned char At(std::size_t i) const { return i < n_ ? s_[i] : 0; }
   std::size_t WordEnd(std::size_t i, Letters& count) const;
+  std::size_t LongWordEnd(std::size_t i, Letters& count) const;
   std::size_t SkipNumber(std::size_t i) const;
   void AddWord(std::size_t b, std::size_t e, const Letters& count);
   bool NextIsSmallLetter(std::size_t i) const;
@@ -83,17 +128,44 @@ class Tokenizer {
   std::size_t InertBegin(std::size_t k) const { return k < doc_.inert.size() ? doc_.inert[k].begin : SIZE_MAX; }
   TokenizedText out_;
   std::uint32_t line_ = 1;
+  std::uint32_t runLine_ = 0;            // the line of the last line run (0: none yet)
+  std::size_t runBlock_ = SIZE_MAX;      // the block of the last block run
   bool ended_ = true;        // a sentence end since the last word (or no word yet)
   std::size_t lastEnd_ = 0;  // end of the last word
 };
 
+// Most words: a run of А..я shorter than kWide, and no joiner after it.
+inline std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
+  if constexpr (bytes::kWide > 0) {
+    if (i + bytes::kWide <= n_) {
+      const bytes::AlphaRun run = bytes::AlphaRunAt(s_ + i);
+      const std::size_t e = i + run.length;
+      if (run.length - 1 < bytes::kWide - 1 && !kGoesOn[s_[e]]) {
+        count = {run.length, !run.small, true};
+        return e;
+      }
+    }
+  }
+  return LongWordEnd(i, count);
+}
+
 // The letters are looked at on the way: the word is read once.
-std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
+std::size_t Tokenizer::LongWordEnd(std::size_t i, Letters& count) const {
   const unsigned char* s = s_;
   const std::size_t n = n_, begin = i;
   std::size_t joiners = 0;
   std::uint8_t all = 0xFF;  // the bits every letter has
-  for (; i < n; ++i) {
+  while (i < n) {
+    if constexpr (bytes::kWide > 0) {
+      // А..я, most letters of a text, many at a time.
+      if (i + bytes::kWide <= n) {
+        const bytes::AlphaRun run = bytes::AlphaRunAt(s + i);
+        if (run.small) all &= ~text::kUpper;  // (each is a Cyrillic letter)
+        i += run.length;
+        if (run.length == bytes::kWide) continue;
+        if (i >= n) break;
+      }
+    }
     const std::uint8_t bits = text::kChars.bits[s[i]];
     if (bits & text::kLetter) {
       all &= bits;
@@ -102,6 +174,7 @@ std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
     } else {
       break;
     }
+    ++i;
   }
   count = {i - begin - joiners, (all & text::kUpper) != 0, (all & text::kCyrillic) != 0};
   return i;
@@ -118,27 +191,27 @@ std::size_t Tokenizer::SkipNumber(std::size_t i) const {
 
 void Tokenizer::AddWord(std::size_t b, std::size_t e, const Letters& count) {
   const std::size_t index = out_.words.size();
-  Word w;
-  w.begin = static_cast<std::uint32_t>(b);
-  w.length = static_cast<std::uint32_t>(e - b);
-  if (out_.runLines.empty() || out_.runLines.back() != line_) {
+  if (line_ != runLine_) {
     out_.lineRuns.Start(index);
-    out_.runLines.push_back(line_);
+    out_.runLines.push_back(runLine_ = line_);
   }
   while (nextBlock_ <= b) nextBlock_ = NextBlockBegin(++block_);
-  if (out_.runBlocks.empty() || out_.runBlocks.back() != block_) {
+  if (block_ != runBlock_) {
     out_.blockRuns.Start(index);
-    out_.runBlocks.push_back(static_cast<std::uint32_t>(block_));
+    out_.runBlocks.push_back(static_cast<std::uint32_t>(runBlock_ = block_));
   }
-  if (ended_) {
+  const bool starts = ended_;
+  if (starts) {
     out_.sentenceRuns.Start(index);
-    w.sentenceStart = true;
     ended_ = false;
   }
-  w.capitalised = text::IsUpper(s_[b]);
-  w.allCaps = count.letters > 1 && count.capitals;
-  w.cyrillic = count.cyrillic;
-  out_.words.push_back(w);
+  const std::array<std::uint32_t, 2> units = {
+      static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e - b) | (starts ? kStartBit : 0) |
+                                         (text::IsUpper(s_[b]) ? kCapitalisedBit : 0) |
+                                         (count.letters > 1 && count.capitals ? kAllCapsBit : 0) |
+                                         (count.cyrillic ? kCyrillicBit : 0)};
+  static_assert(std::is_trivially_copyable_v<Word>);
+  std::memcpy(static_cast<void*>(&out_.words.emplace_back()), units.data(), sizeof(Word));
   lastEnd_ = e;
 }
 
@@ -154,8 +227,12 @@ bool Tokenizer::NextIsSmallLetter(std::size_t i) const {
 bool Tokenizer::FullStopEnds(std::size_t at) const {
   if (lastEnd_ != at || out_.words.empty()) return true;
   const Word& w = out_.words.back();
+  const std::string_view word = text_.substr(w.begin, w.length);
+  // Longer than every abbreviation, soft hyphens aside: no abbreviation.
+  if (w.length > kLongestAbbreviation && word.find(static_cast<char>(kSoftHyphen)) == std::string_view::npos)
+    return true;
   std::string folded;
-  FoldWord(text_.substr(w.begin, w.length), folded);
+  FoldWord(word, folded);
   if (w.length == 1) {
     // A capital is an initial, but "Я." ends; a small letter is an
     // abbreviation (т. е. г. в.), "я." ends, and д, п may.
@@ -202,21 +279,37 @@ TokenizedText Tokenizer::Run() {
       continue;
     }
     const unsigned char c = s_[i];
-    if (c == '\n' || c == '\r') {
-      const std::size_t at = i;
-      i += (c == '\r' && At(i + 1) == '\n') ? 2 : 1;
-      LineBreak(at, i);
-    } else if (IsLetter(c)) {
-      Letters count;
-      const std::size_t e = WordEnd(i, count);
-      if (IsDigit(At(e)) || (i > 0 && IsDigit(s_[i - 1]))) i = e;  // "А4": a code, not a word
-      else AddWord(i, e, count), i = e;
-    } else if (IsDigit(c)) {
-      i = SkipNumber(i);
-    } else if (EndMark(c)) {
-      i = EndMarks(i);
-    } else {
-      ++i;
+    switch (kBytes[c]) {
+      case Byte::LineEnd: {
+        const std::size_t at = i;
+        i += (c == '\r' && At(i + 1) == '\n') ? 2 : 1;
+        LineBreak(at, i);
+        break;
+      }
+      case Byte::Letter:
+        for (;;) {
+          Letters count;
+          const std::size_t e = WordEnd(i, count);
+          const bool code = IsDigit(At(e)) || (i > 0 && IsDigit(s_[i - 1]));  // "А4": a code, not a word
+          if (!code) AddWord(i, e, count);
+          i = e;
+          if (code) break;
+          // Words parted by spaces, commas, quotes and dashes, most of a
+          // text, one after another.
+          const std::size_t stop = std::min(n_, nextInert_);
+          while (i < stop && kBytes[s_[i]] == Byte::Other) ++i;
+          if (i >= stop || kBytes[s_[i]] != Byte::Letter) break;
+        }
+        break;
+      case Byte::Digit: i = SkipNumber(i); break;
+      case Byte::EndMark: i = EndMarks(i); break;
+      case Byte::Other: {
+        // Spaces, commas, quotes, dashes: up to the next thing that counts.
+        const std::size_t stop = std::min(n_, nextInert_);
+        do ++i;
+        while (i < stop && kBytes[s_[i]] == Byte::Other);
+        break;
+      }
     }
   }
   const std::size_t words = out_.words.size();

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Cp1251.h"
 #include "check_fixture.h"
+#include "document.h"
 
 namespace {
 
@@ -91,6 +93,43 @@ TEST(Structure, FragmentsShowOnlyTheMarksSquare) {
   const Words body = Body(CheckText("• См. [1]: программа [2] запускает программа."));
   ASSERT_FALSE(body.empty());
   EXPECT_EQ(body[0], "Стр. 1: · См. (1): [программа] (2) запускает [программа].");
+}
+
+// A line's look is read past its Cyrillic letters, spaces and commas many
+// bytes at a time: what it holds must be seen at any place in the line.
+TEST(Structure, ALinesMarksAreSeenWhereverTheyStand) {
+  struct Mark {
+    const char* name;
+    const char* piece;        // put after a run of Russian words
+    std::size_t inert;        // bytes of the piece that are no words (0: none)
+    kx::BlockKind kind;       // of the line's last block
+  };
+  const Mark marks[] = {
+      {"a file name", "kx.exe", 6, kx::BlockKind::Prose},
+      {"a path", "/etc/cron.daily", 15, kx::BlockKind::Prose},
+      {"an option", "-rn", 3, kx::BlockKind::Prose},
+      {"a tab parts cells", "\tячейка", 0, kx::BlockKind::Cell},
+      {"a plain word", "слово", 0, kx::BlockKind::Prose},
+  };
+  for (const Mark& m : marks) {
+    for (std::size_t words = 0; words <= 20; ++words) {
+      std::string before = "Начало";
+      for (std::size_t k = 0; k < words; ++k) before += k % 3 ? " да," : " слово";
+      const std::string text = text::Utf8To1251(before + " " + m.piece + " и конец");
+      SCOPED_TRACE(testing::Message() << m.name << " after " << words << " words");
+      const kx::Document d = kx::ReadStructure(text);
+      const std::size_t at = text::Utf8To1251(before + " ").size();
+      if (m.inert) {
+        ASSERT_EQ(d.inert.size(), 1u);
+        EXPECT_EQ(d.inert[0].begin, at);
+        EXPECT_EQ(d.inert[0].end, at + m.inert);
+      } else {
+        EXPECT_TRUE(d.inert.empty());
+      }
+      ASSERT_FALSE(d.blocks.empty());
+      EXPECT_EQ(d.blocks.back().kind, m.kind);
+    }
+  }
 }
 
 }  // namespace

@@ -82,6 +82,54 @@ TEST(Tokenize, FillsEveryFieldOfAWord) {
   EXPECT_EQ(t.lines, 2u);
 }
 
+// A word's letters are read eight at a time where they are А..я: its end,
+// its capitals and its script must come out the same wherever it stands in
+// the text, and at the text's end.
+struct FlagCase {
+  const char* word;
+  bool capitalised, allCaps, cyrillic;
+  std::size_t length;  // bytes
+};
+
+class WordFlags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(WordFlags, AreTheSameAtEveryPlace) {
+  const FlagCase& c = GetParam();
+  const std::string word = text::Utf8To1251(c.word);
+  for (std::size_t pad = 0; pad <= 9; ++pad) {
+    for (const char* after : {"", " конец", ",", "-"}) {
+      const std::string text = std::string(pad, ' ') + word + after;
+      SCOPED_TRACE(testing::Message() << '"' << c.word << after << "\" after " << pad << " spaces");
+      const kx::TokenizedText t = kx::Tokenize(text);
+      ASSERT_FALSE(t.words.empty());
+      const kx::Word& w = t.words[0];
+      EXPECT_EQ(w.begin, pad);
+      EXPECT_EQ(w.length, c.length);
+      EXPECT_EQ(w.capitalised, c.capitalised);
+      EXPECT_EQ(w.allCaps, c.allCaps);
+      EXPECT_EQ(w.cyrillic, c.cyrillic);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordFlags,
+    ::testing::Values(FlagCase{"дом", false, false, true, 3}, FlagCase{"ОКНО", true, true, true, 4},
+                      FlagCase{"семибук", false, false, true, 7}, FlagCase{"ВОСЬМИБУ", true, true, true, 8},
+                      FlagCase{"ДЕВЯТИБУК", true, true, true, 9},
+                      FlagCase{"ПРЕВЫСОКОМНОГОРАССМОТРИТЕЛЬСТВУЮЩИЙ", true, true, true, 35},
+                      FlagCase{"ПРЕВЫСОКОМНОГОРАССМОТРИТЕЛЬСТВУЮЩиЙ", true, false, true, 35},
+                      FlagCase{"ВОСЬМИБуКВ", true, false, true, 10}, FlagCase{"ВОСЬМИБУкВ", true, false, true, 10},
+                      FlagCase{"ЁЛКИПАЛКИ", true, true, true, 9}, FlagCase{"ПАЛКИЁЛКИ", true, true, true, 9},
+                      FlagCase{"палкиёлки", false, false, true, 9}, FlagCase{"ВОСЬМИБУKВ", true, true, false, 10},
+                      FlagCase{"восьмибуквенный-тест", false, false, true, 20},
+                      FlagCase{"восьмибуквенный'тест", false, false, true, 20},
+                      FlagCase{"АБВГДЕЖЗИКЛМНОП", true, true, true, 15}, FlagCase{"АБВГДЕЖЗИКЛМНОп", true, false, true, 15},
+                      FlagCase{"АБВГДЕЖЗИКЛМНОПР", true, true, true, 16}, FlagCase{"АБВГДЕЖЗИКЛМНОПр", true, false, true, 16},
+                      FlagCase{"АБВГДЕЖЗИКЛМНОПРс", true, false, true, 17}, FlagCase{"АБВГДЕЖЗИКЛМНОПРС", true, true, true, 17},
+                      FlagCase{"АБВГДЕЖЗИКЛМНОПё", true, false, true, 16}, FlagCase{"АБВГДЕЖЗИКЛМНОПЁ", true, true, true, 16},
+                      FlagCase{"Я", true, false, true, 1}, FlagCase{"Word", true, false, false, 4}));
+
 struct LineCase {
   const char* why;
   std::string text;
