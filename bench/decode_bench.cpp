@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Cp1251.h"
+#include "best_time.h"
 #include "DosWin.h"
 #include "decode.h"
 #include "decode_cp866.h"
@@ -19,17 +20,6 @@
 using korvax::WinToDos;
 
 namespace {
-
-template <class Fn>
-double BestMs(int runs, Fn fn) {
-  double best = 1e300;
-  for (int k = 0; k < runs; ++k) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 void Print(const char* what, double ms, std::size_t bytes) {
   std::printf("%-34s %8.2f ms %8.1f MB/s\n", what, ms, bytes / 1e6 / (ms / 1e3));

@@ -25,6 +25,7 @@
 
 #include "DosWin.h"
 #include "app.h"
+#include "parallel.h"
 #include "stemmer.h"
 #include "Cp1251.h"
 #include "tokenizer.h"
@@ -212,12 +213,17 @@ int main(int argc, char** argv) {
         for (const std::string& w : words1251)
           ours += kx::RussianStemLength(reinterpret_cast<const unsigned char*>(w.data()), w.size());
       },
-      LibraryStemAll(utf8, wordsUtf8, sumUtf8)};
+      LibraryStemAll(utf8, wordsUtf8, sumUtf8),
+      [&] {
+        kx::SetThreadLimit(1);
+        CheckOnce();
+        kx::SetThreadLimit(0);
+      }};
   if (koi8r) works.push_back(LibraryStemAll(koi8r, wordsKoi8r, sumKoi8r));
   const std::vector<double> best = BestInTurns(repetitions, works, [&](std::size_t k) {
     if (k == 0) stages.Take(checkStart);
   });
-  const double check = best[0], ourStem = best[1], libUtf8 = best[2], libKoi8r = koi8r ? best[3] : -1;
+  const double check = best[0], ourStem = best[1], libUtf8 = best[2], oneThread = best[3], libKoi8r = koi8r ? best[4] : -1;
   sb_stemmer_delete(utf8);
   if (koi8r) sb_stemmer_delete(koi8r);
 
@@ -226,6 +232,8 @@ int main(int argc, char** argv) {
   const double bound = 40 + 3 * shellBytes.size() / 1048576.0;
   std::printf("whole check (exit %d): %.1f ms, %.2f M words/s, %.1f MB/s\n", exitCode, check * 1e3,
               allWords / check / 1e6, megabytes / check);
+  std::printf("whole check on one thread (kx::SetThreadLimit(1)): %.1f ms%s\n", oneThread * 1e3,
+              libKoi8r > 0 ? (", / library KOI8_R = " + std::to_string(oneThread / libKoi8r).substr(0, 4)).c_str() : "");
   std::printf("peak memory of one check: %.1f MB (%.1fx the text); bound 40 MB + 3x the text = %.1f MB: %s\n",
               peak / 1024.0, peak * 1024.0 / shellBytes.size(), bound, peak / 1024.0 <= bound ? "within" : "OVER");
   std::printf("stages, each its best time (together %.1f ms):\n", [&] {

@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     text += word;
   }
   std::uint32_t slotCount = 1;
-  while (slotCount < texts.size() * 3 / 2) slotCount <<= 1;  // at most two thirds full
+  while (slotCount < texts.size() * 3) slotCount <<= 1;  // at most a third full
   if (texts.size() >= kx::morph::IndexMask) Fail("too many words for the table's index");
   std::vector<std::uint32_t> slots(slotCount, 0);
   for (std::uint32_t id = 0; id < texts.size(); ++id) {
@@ -189,12 +189,34 @@ int main(int argc, char** argv) {
     PutU32(familyBytes, head);
   }
 
-  const std::string body = records + slotBytes + text + ruleBytes + familyBytes;
+  // The stems, as the rules of each lemma's classes strip it.
+  std::set<std::string> stems;
+  std::vector<std::vector<const Rule*>> byClass(26);
+  for (const Rule& r : rules) byClass[r.flag - 'A'].push_back(&r);
+  for (const std::string& word : texts)
+    for (int c = 0; c < 26; ++c)
+      if (flags[word] & (1u << c))
+        for (const Rule* r : byClass[c])
+          if (word.size() >= r->strip.size() && word.compare(word.size() - r->strip.size(), r->strip.size(), r->strip) == 0)
+            stems.insert(word.substr(0, word.size() - r->strip.size()));
+  const auto filterBlocks = static_cast<std::uint32_t>(
+      (stems.size() * kx::morph::FilterBitsPerStem + kx::morph::FilterBlockBytes * 8 - 1) / (kx::morph::FilterBlockBytes * 8));
+  std::string filter(std::size_t{filterBlocks} * kx::morph::FilterBlockBytes, '\0');
+  for (const std::string& stem : stems) {
+    const std::uint32_t hash = kx::morph::Hash(stem);
+    const std::size_t block = kx::morph::StemBlock(hash, filterBlocks) * kx::morph::FilterBlockBytes;
+    for (int k = 0; k < 4; ++k) {
+      const unsigned bit = kx::morph::StemBit(hash, k);
+      filter[block + bit / 8] = static_cast<char>(filter[block + bit / 8] | (1 << (bit % 8)));
+    }
+  }
+
+  const std::string body = records + slotBytes + text + ruleBytes + familyBytes + filter;
   std::string blob(kx::morph::Magic, sizeof kx::morph::Magic);
   for (std::uint32_t v : {kx::morph::FormatVersion, static_cast<std::uint32_t>(texts.size()), slotCount,
                           static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(rules.size()),
                           static_cast<std::uint32_t>(ruleBytes.size()), static_cast<std::uint32_t>(families.size()),
-                          kx::morph::Checksum(body)})
+                          kx::morph::Checksum(body), filterBlocks})
     PutU32(blob, v);
   blob += body;
 
@@ -221,6 +243,6 @@ int main(int argc, char** argv) {
   out << ";\n}  // namespace kx::data\n";
   if (!out) Fail(std::string("cannot write ") + argv[5]);
   std::cerr << "mkmorph: " << texts.size() << " lemmas, " << rules.size() << " suffix rules, " << families.size()
-            << " suppletive forms, " << blob.size() << " bytes\n";
+            << " suppletive forms, " << stems.size() << " stems, " << blob.size() << " bytes\n";
   return 0;
 }

@@ -30,36 +30,46 @@ bool EndsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+// The last letters first: most words end in none of the endings.
 template <std::size_t N>
 bool EndsInAny(std::string_view s, const std::string_view (&ends)[N]) {
-  return std::any_of(std::begin(ends), std::end(ends), [s](std::string_view e) { return EndsWith(s, e); });
+  return !s.empty() && std::any_of(std::begin(ends), std::end(ends), [s](std::string_view e) {
+    return e.back() == s.back() && EndsWith(s, e);
+  });
+}
+
+// A rule's condition as letter masks (see Morphology::Rule). The generator
+// writes only small Russian letters into conditions.
+constexpr unsigned char kFirstLetter = 0xE0;  // а; the small letters run to я, 0xFF
+constexpr std::uint64_t kOtherByte = std::uint64_t{1} << 32;
+constexpr std::uint64_t kAnyByte = (kOtherByte << 1) - 1;
+
+std::uint64_t ByteBit(unsigned char c) {
+  return c >= kFirstLetter ? std::uint64_t{1} << (c - kFirstLetter) : kOtherByte;
 }
 
 // hunspell's condition on the end of the dictionary word: letters, `.` for
-// any, `[...]` and `[^...]` for a set.
-bool ConditionHolds(std::string_view condition, std::string_view word) {
-  struct Token { std::string_view set; bool negated, any; };
-  Token tokens[32];
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < condition.size() && n < 32;) {
+// any, `[...]` and `[^...]` for a set; one mask per letter tested. False for
+// a condition that does not parse or tests another byte.
+bool ParseCondition(std::string_view condition, std::vector<std::uint64_t>& masks) {
+  const auto letter = [](char c) { return static_cast<unsigned char>(c) >= kFirstLetter; };
+  for (std::size_t i = 0; i < condition.size();) {
     if (condition[i] == '[') {
       const std::size_t close = condition.find(']', i);
       if (close == std::string_view::npos) return false;
       const bool negated = i + 1 < close && condition[i + 1] == '^';
-      const std::size_t from = i + 1 + (negated ? 1 : 0);
-      tokens[n++] = {condition.substr(from, close - from), negated, false};
+      std::uint64_t set = 0;
+      for (std::size_t k = i + 1 + (negated ? 1 : 0); k < close; ++k) {
+        if (!letter(condition[k])) return false;
+        set |= ByteBit(static_cast<unsigned char>(condition[k]));
+      }
+      masks.push_back(negated ? ~set & kAnyByte : set);
       i = close + 1;
     } else {
-      tokens[n++] = {condition.substr(i, 1), false, condition[i] == '.'};
+      if (condition[i] != '.' && !letter(condition[i])) return false;
+      masks.push_back(condition[i] == '.' ? kAnyByte : ByteBit(static_cast<unsigned char>(condition[i])));
       ++i;
     }
-  }
-  if (n > word.size()) return false;
-  const std::size_t at = word.size() - n;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (tokens[k].any) continue;
-    const bool in = tokens[k].set.find(word[at + k]) != std::string_view::npos;
-    if (in == tokens[k].negated) return false;
   }
   return true;
 }
@@ -81,8 +91,10 @@ Morphology Morphology::FromTable(std::string_view table) {
   if (U32(p + 8) != morph::FormatVersion) return fail("другой версии");
   const std::uint32_t records = U32(p + 12), slots = U32(p + 16), textBytes = U32(p + 20);
   const std::uint32_t ruleCount = U32(p + 24), ruleBytes = U32(p + 28), families = U32(p + 32);
+  const std::uint32_t filterBlocks = U32(p + 40);
   const std::uint64_t need = morph::HeaderBytes + std::uint64_t{records} * morph::RecordBytes +
-                             std::uint64_t{slots} * 4 + textBytes + ruleBytes + std::uint64_t{families} * 8;
+                             std::uint64_t{slots} * 4 + textBytes + ruleBytes + std::uint64_t{families} * 8 +
+                             std::uint64_t{filterBlocks} * morph::FilterBlockBytes;
   if (need != table.size() || slots == 0 || (slots & (slots - 1)) != 0 || slots < records ||
       records >= morph::IndexMask)
     return fail("поврежден (размеры не сходятся)");
@@ -103,13 +115,17 @@ Morphology Morphology::FromTable(std::string_view table) {
     const std::size_t strip = at[1], add = at[2], condition = at[3];
     if (static_cast<std::size_t>(rulesEnd - at) < 4 + strip + add + condition) return fail("поврежден (правила)");
     const char* s = reinterpret_cast<const char*>(at + 4);
-    m.rules_.push_back({morph::ClassBit(static_cast<char>(at[0])), {s, strip}, {s + strip, add},
-                        {s + strip + add, condition}});
+    const auto conditionBegin = static_cast<std::uint32_t>(m.conditions_.size());
+    if (!ParseCondition({s + strip + add, condition}, m.conditions_)) return fail("поврежден (правила)");
+    m.rules_.push_back({morph::ClassBit(static_cast<char>(at[0])), {s, strip}, {s + strip, add}, conditionBegin,
+                        static_cast<std::uint32_t>(m.conditions_.size()) - conditionBegin});
     at += 4 + strip + add + condition;
   }
   if (at != rulesEnd) return fail("поврежден (правила)");
   m.families_ = at;
   m.familyCount_ = families;
+  m.filter_ = at + std::size_t{families} * 8;
+  m.filterBlocks_ = filterBlocks;
 
   // The rules come sorted by ending, then by what they strip: groups of one
   // strip, and one range of groups per ending, found by hash.
@@ -120,13 +136,27 @@ Morphology Morphology::FromTable(std::string_view table) {
     m.groups_.push_back({m.rules_[begin].strip, classes, begin, end});
     begin = end;
   }
-  m.endings_ = StringTable<PlainKeys, GroupRange>(m.groups_.size());
+  m.endings_.assign(1, EndingNode());
   for (std::uint32_t begin = 0; begin < m.groups_.size();) {
     const std::string_view add = m.rules_[m.groups_[begin].begin].add;
     std::uint32_t end = begin;
     while (end < m.groups_.size() && m.rules_[m.groups_[end].begin].add == add) ++end;
-    m.endings_.ValueOf(m.endings_.Intern(add)) = {begin, end};
-    m.longestEnding_ = std::max(m.longestEnding_, add.size());
+    std::uint32_t node = 0;
+    for (std::size_t k = add.size(); k-- > 0;) {
+      const auto letter = static_cast<unsigned char>(add[k]);
+      std::uint32_t child = m.endings_[node].child;
+      while (child != 0 && m.endings_[child].letter != letter) child = m.endings_[child].sibling;
+      if (child == 0) {
+        child = static_cast<std::uint32_t>(m.endings_.size());
+        EndingNode added;
+        added.letter = letter;
+        added.sibling = m.endings_[node].child;
+        m.endings_.push_back(added);
+        m.endings_[node].child = child;
+      }
+      node = child;
+    }
+    m.endings_[node].groups = {begin, end};
     begin = end;
   }
   // Classes whose rules change a verb's or an adjective's ending.
@@ -159,6 +189,17 @@ std::uint32_t Morphology::JoinedHash(std::uint32_t stemHash, std::string_view st
   return morph::HashEnd(morph::HashMore(stemHash, strip));
 }
 
+bool Morphology::MayBeStem(std::uint32_t stemHash) const {
+  if (filterBlocks_ == 0) return true;
+  const std::uint32_t hash = morph::HashEnd(stemHash);
+  const unsigned char* block = filter_ + morph::StemBlock(hash, filterBlocks_) * morph::FilterBlockBytes;
+  for (int k = 0; k < 4; ++k) {
+    const unsigned bit = morph::StemBit(hash, k);
+    if (!((block[bit / 8] >> (bit % 8)) & 1)) return false;
+  }
+  return true;
+}
+
 void Morphology::PrefetchSlot(std::uint32_t hash) const {
   if (Loaded()) __builtin_prefetch(slots_ + std::size_t{hash & (slotCount_ - 1)} * 4);
 }
@@ -168,19 +209,26 @@ void Morphology::PrefetchSlot(std::uint32_t hash) const {
 // checked; a slot is 4 bytes, a tag of the hash beside the record index, to
 // keep the table built into the checker small; and a word is looked up in two
 // pieces, a stem and what a rule stripped, going on from the stem's hash.
-std::uint32_t Morphology::FindHashed(std::string_view stem, std::string_view strip, std::uint32_t hash) const {
+// Inlined: Analyse calls it some fifteen times a form.
+[[gnu::always_inline]] inline std::uint32_t Morphology::FindHashed(std::string_view stem, std::string_view strip,
+                                                                  std::uint32_t hash) const {
   const std::size_t length = stem.size() + strip.size();
   if (!Loaded() || length == 0) return NotFound;
   const std::uint32_t tag = morph::Tag(hash);
   const std::uint32_t mask = slotCount_ - 1;
+  // Most words looked up are not in the dictionary: the loop reads slots
+  // and their tags, and a record only on a tag's match (seldom a false one).
   for (std::uint32_t s = hash & mask, probes = 0; probes < slotCount_; s = (s + 1) & mask, ++probes) {
     const std::uint32_t slot = U32(slots_ + std::size_t{s} * 4);
     if (slot == 0) return NotFound;
+    if ((slot >> morph::IndexBits) != tag) continue;
     const std::uint32_t index = slot & morph::IndexMask;
     if (index == 0 || index > recordCount_) return NotFound;
-    if ((slot >> morph::IndexBits) != tag) continue;
-    const std::string_view text = LemmaText(index - 1);
-    if (text.size() == length && text.compare(0, stem.size(), stem) == 0 && text.substr(stem.size()) == strip)
+    const std::uint32_t place = U32(records_ + std::size_t{index - 1} * morph::RecordBytes);
+    const std::size_t offset = place & 0xFFFFFF;
+    if ((place >> 24) != length || offset + length > text_.size()) continue;
+    const char* text = text_.data() + offset;
+    if (std::memcmp(text, stem.data(), stem.size()) == 0 && std::memcmp(text + stem.size(), strip.data(), strip.size()) == 0)
       return index - 1;
   }
   return NotFound;
@@ -223,9 +271,15 @@ void Morphology::Add(std::uint32_t id, Lemma* out, std::size_t& n) const {
               (flags & morph::ClassBits) == 0 && !listed, Guess(id)};
 }
 
-const Morphology::GroupRange* Morphology::Ending(std::string_view add) const {
-  const std::uint32_t id = endings_.Find(add);
-  return id == endings_.NotFound ? nullptr : &endings_.ValueOf(id);
+bool Morphology::ConditionHolds(const Rule& rule, std::string_view stem, std::string_view strip) const {
+  const std::size_t n = rule.conditionLength, length = stem.size() + strip.size();
+  if (n > length) return false;
+  const std::uint64_t* masks = conditions_.data() + rule.conditionBegin;
+  for (std::size_t k = 0, at = length - n; k < n; ++k, ++at) {
+    const char c = at < stem.size() ? stem[at] : strip[at - stem.size()];
+    if (!(masks[k] & ByteBit(static_cast<unsigned char>(c)))) return false;
+  }
+  return true;
 }
 
 std::size_t Morphology::Analyse(std::string_view word, Lemma* out) const {
@@ -237,35 +291,40 @@ std::size_t Morphology::Analyse(std::string_view word, Lemma* out) const {
   prefix[0] = morph::HashStart;
   for (std::size_t i = 0; i < word.size(); ++i) prefix[i + 1] = morph::HashMore(prefix[i], word.substr(i, 1));
   if (const std::uint32_t id = FindJoined(word, prefix[word.size()], {}); id != NotFound) Add(id, out, n);
-  std::string base;
-  for (std::size_t k = 0; k <= longestEnding_ && k < word.size(); ++k) {
-    const GroupRange* range = Ending(word.substr(word.size() - k));
-    if (!range) continue;
-    const std::string_view stem = word.substr(0, word.size() - k);
-    // The slots of the first groups' words fetched together, as each is
-    // likely a miss in a table larger than the cache; read in order below.
-    constexpr std::uint32_t Ahead = 32;
-    std::uint32_t hashes[Ahead];
-    for (std::uint32_t g = range->begin; g < range->end && g - range->begin < Ahead; ++g)
-      PrefetchSlot(hashes[g - range->begin] = JoinedHash(prefix[stem.size()], groups_[g].strip));
-    // One dictionary word to look up per group of rules that strip the same
-    // letters; the rules' conditions only when it has one of their classes.
-    for (std::uint32_t g = range->begin; g < range->end; ++g) {
-      const Group& group = groups_[g];
-      const std::uint32_t id =
-          g - range->begin < Ahead ? FindHashed(stem, group.strip, hashes[g - range->begin])
-                                   : FindJoined(stem, prefix[stem.size()], group.strip);
-      if (id == NotFound) continue;
-      const std::uint32_t flags = Flags(id);
-      if (!(flags & group.classes)) continue;
-      base.assign(stem);
-      base += group.strip;
-      for (std::uint32_t r = group.begin; r < group.end; ++r)
-        if ((flags & rules_[r].classBit) && ConditionHolds(rules_[r].condition, base)) {
-          Add(id, out, n);
-          break;
-        }
+  // The endings the rules add, read from the word's end letter by letter:
+  // the empty one, then each longer one the trie holds, leaving a stem.
+  for (std::size_t k = 0, node = 0; k < word.size(); ++k) {
+    const EndingNode& e = endings_[node];
+    if (e.groups.begin != e.groups.end && MayBeStem(prefix[word.size() - k])) {
+      const std::string_view stem = word.substr(0, word.size() - k);
+      const std::uint32_t stemHash = prefix[stem.size()];
+      // The slots of the first groups' words fetched together, as each is
+      // likely a miss in a table larger than the cache; read in order below.
+      constexpr std::uint32_t Ahead = 32;
+      std::uint32_t hashes[Ahead];
+      for (std::uint32_t g = e.groups.begin; g < e.groups.end && g - e.groups.begin < Ahead; ++g)
+        PrefetchSlot(hashes[g - e.groups.begin] = JoinedHash(stemHash, groups_[g].strip));
+      // One dictionary word to look up per group of rules that strip the same
+      // letters; the rules' conditions only when it has one of their classes.
+      for (std::uint32_t g = e.groups.begin; g < e.groups.end; ++g) {
+        const Group& group = groups_[g];
+        const std::uint32_t id = g - e.groups.begin < Ahead ? FindHashed(stem, group.strip, hashes[g - e.groups.begin])
+                                                            : FindJoined(stem, stemHash, group.strip);
+        if (id == NotFound) continue;
+        const std::uint32_t flags = Flags(id);
+        if (!(flags & group.classes)) continue;
+        for (std::uint32_t r = group.begin; r < group.end; ++r)
+          if ((flags & rules_[r].classBit) && ConditionHolds(rules_[r], stem, group.strip)) {
+            Add(id, out, n);
+            break;
+          }
+      }
     }
+    const auto letter = static_cast<unsigned char>(word[word.size() - 1 - k]);
+    std::uint32_t child = e.child;
+    while (child != 0 && endings_[child].letter != letter) child = endings_[child].sibling;
+    if (child == 0) break;
+    node = child;
   }
   return n;
 }

@@ -23,7 +23,6 @@
 #include <string_view>
 #include <vector>
 
-#include "string_table.h"
 
 namespace kx {
 
@@ -65,19 +64,30 @@ class Morphology {
   std::uint32_t Find(std::string_view folded) const;
 
  private:
+  // A rule's condition on the end of the dictionary word, read once at load:
+  // one mask per letter it tests, a bit per small Russian letter (а..я) and
+  // one for any other byte.
   struct Rule {
     std::uint32_t classBit;
-    std::string_view strip, add, condition;
+    std::string_view strip, add;
+    std::uint32_t conditionBegin, conditionLength;  // in conditions_
   };
   // Rules adding one ending, in groups that strip the same letters.
   struct Group { std::string_view strip; std::uint32_t classes, begin, end; };
   struct GroupRange { std::uint32_t begin, end; };  // the groups of one ending
+  // The endings as a trie read from the word's end: node 0 is the empty
+  // ending; a node's children are its longer endings, one letter more.
+  struct EndingNode {
+    std::uint32_t child = 0, sibling = 0;  // 0: none (node 0 is no one's child)
+    GroupRange groups{0, 0};
+    unsigned char letter = 0;
+  };
 
   std::uint32_t Flags(std::uint32_t id) const;
   std::uint32_t Family(std::uint32_t id, bool* listed) const;
   PartOfSpeech Guess(std::uint32_t id) const;
   void Add(std::uint32_t id, Lemma* out, std::size_t& n) const;
-  const GroupRange* Ending(std::string_view add) const;
+  bool ConditionHolds(const Rule& rule, std::string_view stem, std::string_view strip) const;
   // Find() for `stem` + `strip`, with the hash state of `stem` given.
   std::uint32_t FindJoined(std::string_view stem, std::uint32_t stemHash, std::string_view strip) const;
   // The same with the joined word's hash already taken (JoinedHash), so that
@@ -85,16 +95,20 @@ class Morphology {
   static std::uint32_t JoinedHash(std::uint32_t stemHash, std::string_view strip);
   std::uint32_t FindHashed(std::string_view stem, std::string_view strip, std::uint32_t hash) const;
   void PrefetchSlot(std::uint32_t hash) const;
+  // False when no lemma has `stem` (its hash state, before HashEnd) as a stem.
+  bool MayBeStem(std::uint32_t stemHash) const;
 
   const unsigned char* records_ = nullptr;
   const unsigned char* slots_ = nullptr;
   const unsigned char* families_ = nullptr;
+  const unsigned char* filter_ = nullptr;
+  std::uint32_t filterBlocks_ = 0;
   std::string_view text_;
   std::uint32_t recordCount_ = 0, slotCount_ = 0, familyCount_ = 0;
   std::vector<Rule> rules_;             // ordered by ending, then by what they strip
+  std::vector<std::uint64_t> conditions_;
   std::vector<Group> groups_;
-  StringTable<PlainKeys, GroupRange> endings_;
-  std::size_t longestEnding_ = 0;
+  std::vector<EndingNode> endings_;
   std::uint32_t verbClasses_ = 0, adjectiveClasses_ = 0;
   std::string problem_;
 };

@@ -8,20 +8,32 @@ namespace {
 
 bool CapitalisedWord(const Word& w) { return w.capitalised && !w.allCaps; }
 
-// A capital may mark a name only on a word the dictionary does not know as a
-// common word alone: «нажмите кнопку Шрифт» is the word «шрифт».
-bool MayBeName(const Word& w, const Form& f) { return CapitalisedWord(w) && !f.commonWord; }
+// What the loops over the words need of each form, packed: its stem, and
+// whether the dictionary knows it as a common word alone (then a capital
+// does not make it a name: «нажмите кнопку Шрифт» is the word «шрифт»). Read
+// for every word, so a small array rather than the forms' records.
+constexpr std::uint32_t kCommonWord = 1u << 31;
+
+std::vector<std::uint32_t> PackedForms(const Vocabulary& v) {
+  std::vector<std::uint32_t> packed(v.forms.size());
+  for (std::size_t id = 0; id < v.forms.size(); ++id)
+    packed[id] = v.forms[id].stem | (v.forms[id].commonWord ? kCommonWord : 0);
+  return packed;
+}
+
+bool MayBeName(const Word& w, std::uint32_t packed) { return CapitalisedWord(w) && !(packed & kCommonWord); }
 
 }  // namespace
 
 NameStems ClassifyStems(const std::vector<Word>& words, const Vocabulary& v) {
   struct Seen { std::uint32_t inside = 0, lower = 0, example = 0; };
   std::vector<Seen> seen(v.stemCount);
+  const std::vector<std::uint32_t> packed = PackedForms(v);
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const Form& f = v.forms[v.tokenForm[i]];
-    Seen& s = seen[f.stem];
+    const std::uint32_t form = packed[v.tokenForm[i]];
+    Seen& s = seen[form & ~kCommonWord];
     if (!words[i].capitalised) ++s.lower;
-    else if (MayBeName(words[i], f) && !words[i].sentenceStart && s.inside++ == 0)
+    else if (MayBeName(words[i], form) && !words[i].sentenceStart && s.inside++ == 0)
       s.example = static_cast<std::uint32_t>(i);
   }
   NameStems result;
@@ -45,10 +57,11 @@ std::vector<bool> NameWords(const std::vector<Word>& words, const Vocabulary& v,
   for (std::size_t k = 0; k < stems.mixed.size(); ++k)
     mixedName[stems.mixed[k]] = k < mixedAreNames.size() ? mixedAreNames[k] : true;
   std::vector<bool> names(words.size(), false);
+  const std::vector<std::uint32_t> packed = PackedForms(v);
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const Form& f = v.forms[v.tokenForm[i]];
-    if (!MayBeName(words[i], f)) continue;
-    const std::uint32_t stem = f.stem;
+    const std::uint32_t form = packed[v.tokenForm[i]];
+    if (!MayBeName(words[i], form)) continue;
+    const std::uint32_t stem = form & ~kCommonWord;
     names[i] = stems.kind[stem] == StemCase::Name ||
                (stems.kind[stem] == StemCase::Mixed && !words[i].sentenceStart && mixedName[stem]);
   }

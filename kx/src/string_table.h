@@ -81,6 +81,19 @@ struct StringSlot {
   std::uint32_t entry;  // the key's id + 1; 0 for a free slot
 };
 
+// Twice the slots, each taken one put back by its hash.
+inline void GrowSlots(std::vector<StringSlot>& slots) {
+  std::vector<StringSlot> old(slots.size() * 2);
+  old.swap(slots);
+  const std::size_t mask = slots.size() - 1;
+  for (const StringSlot& s : old) {
+    if (s.entry == 0) continue;
+    std::size_t i = s.hash & mask;  // keys are distinct: the first free slot from home
+    while (slots[i].entry != 0) i = (i + 1) & mask;
+    slots[i] = s;
+  }
+}
+
 // Finds keys in a table's arrays, its own (StringTable::View) or ones made at
 // build time. `begins` holds the first byte of each id's key and, last, the
 // end of the arena; `slotCount` is a power of two, and some slot is free.
@@ -195,17 +208,7 @@ class StringTable {
     return id;
   }
 
-  void Grow() {
-    std::vector<StringSlot> old(slots_.size() * 2);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const StringSlot& s : old) {
-      if (s.entry == 0) continue;
-      std::size_t i = s.hash & mask;  // keys are distinct: the first free slot from home
-      while (slots_[i].entry != 0) i = (i + 1) & mask;
-      slots_[i] = s;
-    }
-  }
+  void Grow() { GrowSlots(slots_); }
 
   std::string keys_;
   std::vector<std::uint32_t> begins_{0};

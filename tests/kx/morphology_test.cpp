@@ -2,12 +2,17 @@
 // capitals they take for names, and a damaged table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "check_fixture.h"
 #include "morphology.h"
+#include "morphology_data.h"
 #include "similarity.h"
+#include "tokenizer.h"
 #include "Cp1251.h"
 
 namespace {
@@ -156,6 +161,78 @@ TEST(Morphology, CapitalsMarkNamesOnlyWhereTheDictionaryAllows) {
   ExpectPairs(cases);
 }
 
+// The built-in table against hunspell-ru itself: every form that the
+// dictionary's suffix rules make of a lemma (every 16th entry, with every
+// rule of its classes whose condition holds, read here apart from the
+// checker's own code) is analysed to that lemma.
+TEST(Morphology, EveryFormTheDictionaryMakesIsAnalysedToItsLemma) {
+  struct Rule { char flag; std::string strip, add, condition; };
+  const auto folded = [](const std::string& utf8) {
+    std::string out;
+    kx::FoldWord(text::Utf8To1251(utf8), out);
+    return out;
+  };
+  const auto lines = [](const char* name) {
+    std::ifstream in(std::string(KX_HUNSPELL_DIR) + "/" + name, std::ios::binary);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    return all;
+  };
+  std::vector<Rule> rules;
+  for (const std::string& line : lines("ru_RU.aff")) {
+    std::istringstream in(line);
+    std::string sfx, flag, strip, add, condition;
+    if (!(in >> sfx >> flag >> strip >> add >> condition) || sfx != "SFX") continue;
+    rules.push_back({flag[0], strip == "0" ? "" : folded(strip), add == "0" ? "" : folded(add),
+                     condition == "." ? "" : folded(condition)});
+  }
+  ASSERT_GT(rules.size(), 1000u);
+  // hunspell's condition on the end of the word: letters, [set], [^set].
+  const auto holds = [](const std::string& condition, const std::string& word) {
+    std::vector<std::pair<std::string, bool>> tokens;  // letters allowed, or (negated) not allowed
+    for (std::size_t i = 0; i < condition.size(); ++i) {
+      if (condition[i] != '[') {
+        tokens.push_back({condition.substr(i, 1), false});
+        continue;
+      }
+      const std::size_t close = condition.find(']', i);
+      const bool negated = condition[i + 1] == '^';
+      tokens.push_back({condition.substr(i + 1 + negated, close - i - 1 - negated), negated});
+      i = close;
+    }
+    if (tokens.size() > word.size()) return false;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      const char c = word[word.size() - tokens.size() + k];
+      if ((tokens[k].first.find(c) != std::string::npos) == tokens[k].second) return false;
+    }
+    return true;
+  };
+  const kx::Morphology& m = kx::ShippedMorphology();
+  const std::vector<std::string> dic = lines("ru_RU.dic");
+  ASSERT_GT(dic.size(), 100000u);
+  std::size_t forms = 0, missed = 0;
+  for (std::size_t i = 1; i < dic.size(); i += 16) {
+    const std::size_t slash = dic[i].find('/');
+    if (slash == std::string::npos) continue;
+    const std::string lemma = folded(dic[i].substr(0, slash));
+    const std::string classes = dic[i].substr(slash + 1);
+    for (const Rule& r : rules) {
+      if (classes.find(r.flag) == std::string::npos || lemma.size() < r.strip.size() ||
+          lemma.compare(lemma.size() - r.strip.size(), r.strip.size(), r.strip) != 0 || !holds(r.condition, lemma))
+        continue;
+      const std::string form = lemma.substr(0, lemma.size() - r.strip.size()) + r.add;
+      const std::vector<kx::Lemma> found = m.Analyse(form);
+      ++forms;
+      const bool has = std::any_of(found.begin(), found.end(), [&](const kx::Lemma& l) { return m.LemmaText(l.id) == lemma; });
+      if (!has && found.size() < kx::Morphology::MaxLemmas) {
+        if (++missed <= 5) ADD_FAILURE() << text::Cp1251ToUtf8(form) << " is not analysed to " << text::Cp1251ToUtf8(lemma);
+      }
+    }
+  }
+  EXPECT_GT(forms, 50000u);
+  EXPECT_EQ(missed, 0u) << "of " << forms << " forms";
+}
+
 // A table that does not load says why in the report; pairs come from stems.
 TEST(Morphology, ABrokenTableIsReportedAndTheCheckGoesOnWithStems) {
   const kx::Morphology& shipped = kx::ShippedMorphology();
@@ -165,8 +242,34 @@ TEST(Morphology, ABrokenTableIsReportedAndTheCheckGoesOnWithStems) {
   flipped[flipped.size() / 2] ^= 0x40;
   std::string otherVersion = good;
   otherVersion[8] = 99;
+  // A rule whose condition tests a byte that is no small Russian letter,
+  // which the generator never writes: the checksum made good again.
+  std::string badCondition = good;
+  {
+    const auto u32 = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(badCondition[at + k]);
+      return v;
+    };
+    std::size_t at = kx::morph::HeaderBytes + std::size_t{u32(12)} * kx::morph::RecordBytes + std::size_t{u32(16)} * 4 + u32(20);
+    for (std::uint32_t r = 0; r < u32(24); ++r) {
+      const std::size_t strip = static_cast<unsigned char>(badCondition[at + 1]),
+                        add = static_cast<unsigned char>(badCondition[at + 2]),
+                        condition = static_cast<unsigned char>(badCondition[at + 3]);
+      const std::size_t last = at + 4 + strip + add + condition - 1;
+      if (condition > 0 && badCondition[last] != ']') {
+        badCondition[last] = '-';
+        break;
+      }
+      at += 4 + strip + add + condition;
+    }
+    ASSERT_NE(badCondition, good);
+    const std::uint32_t sum = kx::morph::Checksum(std::string_view(badCondition).substr(kx::morph::HeaderBytes));
+    for (int k = 0; k < 4; ++k) badCondition[36 + k] = static_cast<char>(sum >> (8 * k));
+  }
   struct Broken { const char* name; std::string bytes; const char* says; };
   const Broken cases[] = {
+      {"a condition on another byte", badCondition, "поврежден (правила)"},
       {"missing", "", "не найден"},
       {"not a table", "just some text that is long enough to hold a header, and more", "поврежден"},
       {"cut short", good.substr(0, good.size() / 3), "поврежден"},

@@ -1,0 +1,71 @@
+#include "parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace kx {
+
+namespace {
+
+std::atomic<unsigned> limit{0};  // 0: the default
+
+unsigned DefaultThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores, 1u, 8u);
+}
+
+}  // namespace
+
+void SetThreadLimit(unsigned threads) { limit = threads; }
+
+unsigned ThreadLimit() {
+  const unsigned set = limit;
+  return set != 0 ? set : DefaultThreads();
+}
+
+std::size_t PartsFor(std::size_t items, std::size_t minimum) {
+  return std::max<std::size_t>(1, std::min<std::size_t>(ThreadLimit(), items / std::max<std::size_t>(1, minimum)));
+}
+
+void RunParts(std::size_t parts, const std::function<void(std::size_t)>& fn) {
+  // A part's exception (out of memory, in the 32-bit build) goes to the
+  // caller once every thread has ended; a thread that cannot start runs its
+  // part here instead.
+  std::vector<std::exception_ptr> failed(parts);
+  const auto run = [&](std::size_t k) {
+    try {
+      fn(k);
+    } catch (...) {
+      failed[k] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> others;
+  others.reserve(parts);  // no growth once threads run
+  std::vector<std::size_t> here;
+  here.reserve(parts);
+  for (std::size_t k = 1; k < parts; ++k) {
+    try {
+      others.emplace_back(run, k);
+    } catch (const std::system_error&) {
+      here.push_back(k);
+    }
+  }
+  if (parts > 0) run(0);
+  for (std::size_t k : here) run(k);
+  for (std::thread& t : others) t.join();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+}
+
+void RunChunks(std::size_t chunks, std::size_t parts, const std::function<void(std::size_t)>& fn) {
+  std::atomic<std::size_t> next{0};
+  RunParts(std::min(parts, chunks), [&](std::size_t) {
+    for (std::size_t c = next++; c < chunks; c = next++) fn(c);
+  });
+}
+
+}  // namespace kx
