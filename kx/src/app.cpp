@@ -170,7 +170,7 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   Ended("vocabulary");
   const std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
   Ended("names");
-  const std::vector<bool> checked = CheckedWords(text, tokens.words, v, names);
+  const WordSet checked = CheckedWords(text, tokens.words, v, names);
   Findings found;
   found.pairs = FindPairs(text, tokens, v, checked, {o.context, o.threshold});
   Ended("pairs");

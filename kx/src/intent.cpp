@@ -1,6 +1,7 @@
 #include "intent.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "similarity.h"
 #include "Cp1251.h"
@@ -25,7 +26,22 @@ enum Flag : std::uint16_t {
   Titled = 512,   // a name follows it right away: «брат Дмитрий», «отец Паисий»
 };
 
-enum LineShape : std::uint8_t { ShortLine = 1, Unended = 2 };
+// What the lists say of a form.
+enum FormMark : std::uint8_t { FormRead = 1, FormNumeral = 2, FormDegree = 4 };
+
+// What a gap between two words holds.
+enum GapMark : std::uint8_t {
+  GapClause = 1,    // a clause mark
+  GapExclaim = 2,   // ! or ?
+  GapComma = 4,
+  GapDigit = 8,
+  GapQuoteStart = 16,  // a quote right after the word before
+  GapQuoteEnd = 32,    // a quote right before the word after
+};
+
+// What the signs of a slip add to the badness: the same root in one clause
+// in another stem, or in another form of the stem; a repeat in narration.
+constexpr int OtherRootSlip = 100, OtherFormSlip = 50, NarrationSlip = 50;
 
 // The weight of the signs of a figure from which a pair is taken for intended.
 constexpr int FigureWeight = 250;
@@ -44,76 +60,116 @@ constexpr std::size_t CoordinatedSpan = 4;
 // The span, in words, within which a doubling or a third occurrence is a figure.
 constexpr std::size_t DoublingSpan = 3;
 
-bool Dash(unsigned char c) { return c == '-' || c == 0x96 || c == 0x97; }
-bool SentenceMark(unsigned char c) { return c == '.' || c == '!' || c == '?' || c == 0x85; }
-bool ClauseMark(unsigned char c) {
+constexpr bool Dash(unsigned char c) { return c == '-' || c == 0x96 || c == 0x97; }
+constexpr bool SentenceMark(unsigned char c) { return c == '.' || c == '!' || c == '?' || c == 0x85; }
+constexpr bool ClauseMark(unsigned char c) {
   return SentenceMark(c) || Dash(c) || c == ',' || c == ';' || c == ':' || c == '(' || c == ')';
 }
-bool Exclamation(unsigned char c) { return c == '!' || c == '?'; }
-bool Digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool Exclamation(unsigned char c) { return c == '!' || c == '?'; }
+constexpr bool Digit(char c) { return c >= '0' && c <= '9'; }
 
-// Each line's shape (1-based, as words count them), for telling verse: its
-// lines are short, and many end without an end mark («По полям номад
-// скитался / И поля опустошал»), where prose lines are paragraphs.
-std::vector<std::uint8_t> LineShapes(std::string_view text) {
-  std::vector<std::uint8_t> shapes(1, 0);
-  std::size_t length = 0;
-  unsigned char last = 0;
-  const auto close = [&] {
-    std::uint8_t shape = 0;
-    if (length > 0 && length <= VerseLine) shape |= ShortLine;
-    if (last != 0 && !SentenceMark(last)) shape |= Unended;
-    shapes.push_back(shape);
-    length = 0;
-    last = 0;
-  };
-  for (std::size_t p = 0; p < text.size(); ++p) {
-    const auto c = static_cast<unsigned char>(text[p]);
-    if (c == '\n' || (c == '\r' && (p + 1 == text.size() || text[p + 1] != '\n'))) {
-      close();
-    } else if (c != '\r') {
-      ++length;
-      if (c != ' ' && c != '\t' && c != 0xA0) last = c;
+// The GapMark of each byte of a gap.
+struct GapByteMarks {
+  std::uint8_t marks[256] = {};
+  constexpr GapByteMarks() {
+    for (int c = 0; c < 256; ++c) {
+      const auto u = static_cast<unsigned char>(c);
+      marks[c] = static_cast<std::uint8_t>((ClauseMark(u) ? GapClause : 0) | (Exclamation(u) ? GapExclaim : 0) |
+                                           (c == ',' ? GapComma : 0) | (Digit(static_cast<char>(c)) ? GapDigit : 0));
     }
   }
-  close();
-  return shapes;
+};
+constexpr GapByteMarks GapBytes;
+
+// Lines of verse or of a song are short, and many end without an end mark
+// («По полям номад скитался / И поля опустошал»), where prose lines are
+// paragraphs. Lines end at LF, CR LF and a lone CR, as words count them.
+// Whether the lines from the one that holds `from` to line `last` (counting
+// that one as `first`) are all short and one of them but the last is unended.
+bool VerseLines(std::string_view text, std::size_t from, std::uint32_t first, std::uint32_t last) {
+  while (from > 0 && text[from - 1] != '\n' && text[from - 1] != '\r') --from;
+  bool unended = false;
+  std::size_t length = 0;
+  unsigned char lastMark = 0;
+  for (std::uint32_t line = first; from <= text.size(); ++from) {
+    const bool end = from == text.size();
+    const auto c = end ? 0 : static_cast<unsigned char>(text[from]);
+    if (end || c == '\n' || (c == '\r' && (from + 1 == text.size() || text[from + 1] != '\n'))) {
+      if (length == 0) return false;
+      if (line < last && lastMark != 0 && !SentenceMark(lastMark)) unended = true;
+      if (line == last || end) return unended;
+      ++line;
+      length = 0;
+      lastMark = 0;
+    } else if (c != '\r') {
+      if (++length > VerseLine) return false;
+      if (c != ' ' && c != '\t' && c != 0xA0) lastMark = c;
+    }
+  }
+  return unended;
 }
 
 // Direct speech, followed gap by gap: a line opened by a dash is a speaker's
 // turn (the author's short remarks inside it, «- сказал он, -», go with it:
 // a dash after a comma is as often the speaker's own), and guillemets and
 // curly or straight quotes hold speech inside a line.
-class SpeechReader {
- public:
-  void Read(std::string_view gap) {
-    for (char ch : gap) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (c == '\n') {
-        *this = SpeechReader();
-      } else if (Dash(c)) {
-        if (lineStart_) turn_ = true;
-        lineStart_ = false;
-      } else if (c == 0xAB || c == 0x84 || c == 0x93) {
-        ++quotes_;
-        lineStart_ = false;
-      } else if (c == 0xBB || c == 0x94) {
-        if (quotes_ > 0) --quotes_;
-      } else if (c == '"') {
-        straight_ = !straight_;
-        lineStart_ = false;
-      } else if (c != ' ' && c != '\t' && c != '\r' && c != 0xA0) {
-        lineStart_ = false;
-      }
-    }
-    lineStart_ = false;  // a word follows the gap
+// Once the line's first mark is read, only line breaks and quotes change the
+// reading: '\n', '"', and «, », „, “, ” among the bytes 0x80..0xBF.
+struct SpeechBytes {
+  bool matters[256] = {};
+  constexpr SpeechBytes() {
+    for (int c : {int{'\n'}, int{'"'}, 0xAB, 0x84, 0x93, 0xBB, 0x94}) matters[c] = true;
   }
-  bool InSpeech() const { return turn_ || quotes_ > 0 || straight_; }
-
- private:
-  bool lineStart_ = true, turn_ = false, straight_ = false;
-  int quotes_ = 0;
 };
+constexpr SpeechBytes SpeechMarks;
+
+// Whether any of eight bytes may matter (none is missed; some that do not
+// are let through).
+bool MayMatter(const unsigned char* at) {
+  constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+  std::uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  const auto zero = [&](std::uint64_t x) { return (x - Ones) & ~x & Highs; };
+  const std::uint64_t upper = w & ~(w << 1) & Highs;  // 0x80..0xBF
+  return (upper | zero(w ^ (Ones * '\n')) | zero(w ^ (Ones * '"'))) != 0;
+}
+
+// Reads on up to the start of a word.
+void ReadSpeech(std::string_view piece, SpeechReading& reading) {
+  bool lineStart = reading.lineStart, turn = reading.turn, straight = reading.straight;
+  int quotes = reading.quotes;
+  const auto read = [&](unsigned char c) {
+    if (c == '\n') {
+      lineStart = true, turn = false, straight = false, quotes = 0;
+    } else if (Dash(c)) {
+      if (lineStart) turn = true;
+      lineStart = false;
+    } else if (c == 0xAB || c == 0x84 || c == 0x93) {
+      ++quotes;
+      lineStart = false;
+    } else if (c == 0xBB || c == 0x94) {
+      if (quotes > 0) --quotes;
+    } else if (c == '"') {
+      straight = !straight;
+      lineStart = false;
+    } else if (c != ' ' && c != '\t' && c != '\r' && c != 0xA0) {
+      lineStart = false;
+    }
+  };
+  const auto* s = reinterpret_cast<const unsigned char*>(piece.data());
+  const std::size_t n = piece.size();
+  for (std::size_t p = 0; p < n;) {
+    if (lineStart) {
+      read(s[p++]);
+      continue;
+    }
+    while (p + 8 <= n && !MayMatter(s + p)) p += 8;
+    for (const std::size_t stop = std::min(n, p + 8); p < stop && !lineStart; ++p)
+      if (SpeechMarks.matters[s[p]]) read(s[p]);
+  }
+  reading.lineStart = false;  // a word follows
+  reading.turn = turn, reading.straight = straight, reading.quotes = quotes;
+}
 
 bool Quote(unsigned char c) { return c == '"' || c == 0xAB || c == 0xBB || c == 0x84 || c == 0x93 || c == 0x94; }
 bool QuoteAtEnd(std::string_view gap) { return !gap.empty() && Quote(static_cast<unsigned char>(gap.back())); }
@@ -157,46 +213,69 @@ constexpr std::size_t LabelTail = 2;
 }  // namespace
 
 RepeatContext::RepeatContext(std::string_view text, const TokenizedText& tokens, const Vocabulary& v)
-    : tokens_(tokens), words_(tokens.words), v_(v), flags_(tokens.words.size(), 0),
-      marksTill_(tokens.words.size() + 1, 0), exclaimsTill_(tokens.words.size() + 1, 0), lines_(LineShapes(text)) {
-  const std::vector<Word>& words = tokens.words;
-  const std::size_t n = words.size();
-  // Whether a form is a numeral, once for each form rather than for each word.
-  std::vector<std::uint8_t> numeral(v.forms.size());
-  for (std::size_t f = 0; f < v.forms.size(); ++f) numeral[f] = IsNumeral(v.forms[f].text);
-  SpeechReader speech;
-  std::size_t quoted = SIZE_MAX;  // the last word right after a quote
-  std::size_t sentenceBegin = 0;
-  for (std::size_t k = 0; k <= n; ++k) {
-    const std::size_t from = k == 0 ? 0 : words[k - 1].begin + words[k - 1].length;
-    const std::size_t to = k < n ? words[k].begin : text.size();
-    const std::string_view gap = text.substr(from, to - from);
-    const bool mark = std::any_of(gap.begin(), gap.end(), [](char c) { return ClauseMark(static_cast<unsigned char>(c)); });
-    const bool exclaim = std::any_of(gap.begin(), gap.end(), [](char c) { return Exclamation(static_cast<unsigned char>(c)); });
-    const bool comma = gap.find(',') != std::string_view::npos;
-    if (k > 0) {
-      if (quoted == k - 1 && QuoteAtStart(gap)) flags_[k - 1] |= Cited;
-      if (mark) flags_[k - 1] |= Closes;
-      if (comma) flags_[k - 1] |= CommaAfter;
-      // The gap after a sentence's last word holds its end mark.
-      if (k == n || words[k].sentenceStart) {
-        if (exclaim)
-          for (std::size_t s = sentenceBegin; s < k; ++s) flags_[s] |= Exclaimed;
-        sentenceBegin = k;
-      }
-    }
-    if (k == n) break;
-    marksTill_[k + 1] = marksTill_[k] + (mark ? 1 : 0);
-    exclaimsTill_[k + 1] = exclaimsTill_[k] + (exclaim ? 1 : 0);
-    speech.Read(gap);
-    if (speech.InSpeech()) flags_[k] |= Speech;
-    if (std::any_of(gap.begin(), gap.end(), Digit) || (k > 0 && numeral[v.tokenForm[k - 1]]))
-      flags_[k] |= Counted;
-    if (k == 0 || mark) flags_[k] |= Opens;
-    if (comma) flags_[k] |= CommaBefore;
-    if (QuoteAtEnd(gap)) quoted = k;
+    : text_(text), tokens_(tokens), words_(tokens.words), v_(v), formMarks_(v.forms.size(), 0) {}
+
+std::uint8_t RepeatContext::FormMarks(std::uint32_t form) const {
+  std::uint8_t& marks = formMarks_[form];
+  if (marks == 0) {
+    const std::string& text = v_.forms[form].text;
+    marks = static_cast<std::uint8_t>(FormRead | (IsNumeral(text) ? FormNumeral : 0) | (Degree(text) ? FormDegree : 0));
   }
-  MarkLabels(text);
+  return marks;
+}
+
+std::string_view RepeatContext::GapBefore(std::size_t k) const {
+  const std::size_t from = k == 0 ? 0 : words_[k - 1].begin + words_[k - 1].length;
+  const std::size_t to = k < words_.size() ? words_[k].begin : text_.size();
+  return text_.substr(from, to - from);
+}
+
+// The reading of speech up to word k goes on from the nearest place read
+// before; a line break on the way starts it afresh, so it starts after the
+// last one, found by memchr, which is quicker than reading. With no place
+// read before it, it starts at the start of the word's line. The letters of
+// the words between change nothing, as a gap's end changes nothing: a word
+// follows it.
+bool RepeatContext::InSpeech(std::size_t k) const {
+  const std::size_t to = words_[k].begin;
+  const SpeechReading* nearest = nullptr;
+  for (const SpeechReading& r : speech_)
+    if (r.valid && r.at <= to && (nearest == nullptr || r.at > nearest->at)) nearest = &r;
+  SpeechReading r;
+  if (nearest) {
+    r = *nearest;
+    for (const void* line; (line = std::memchr(text_.data() + r.at, '\n', to - r.at)) != nullptr;) {
+      r = SpeechReading();
+      r.at = static_cast<std::size_t>(static_cast<const char*>(line) + 1 - text_.data());
+    }
+  } else {
+    std::size_t lineStart = to;
+    while (lineStart > 0 && text_[lineStart - 1] != '\n') --lineStart;
+    r.at = lineStart;
+  }
+  ReadSpeech(text_.substr(r.at, to - r.at), r);
+  r.at = to;
+  r.valid = true;
+  (speech_[0].valid && (!speech_[1].valid || speech_[0].at > speech_[1].at) ? speech_[1] : speech_[0]) = r;
+  return r.turn || r.quotes > 0 || r.straight;
+}
+
+// The gap after a sentence's last word holds its end mark.
+bool RepeatContext::SentenceExclaimed(std::size_t k) const {
+  std::size_t last = k;
+  while (last + 1 < words_.size() && !words_[last + 1].sentenceStart) ++last;
+  const std::string_view gap = GapBefore(last + 1);
+  return std::any_of(gap.begin(), gap.end(), [](char c) { return Exclamation(static_cast<unsigned char>(c)); });
+}
+
+// A number right before the word, in figures or in words.
+bool RepeatContext::CountedAt(std::size_t k, std::uint8_t gapBefore) const {
+  return (gapBefore & GapDigit) || (k > 0 && (FormMarks(v_.tokenForm[k - 1]) & FormNumeral));
+}
+
+bool RepeatContext::Verse(std::size_t i, std::size_t j) const {
+  const std::uint32_t first = tokens_.LineOf(i), last = tokens_.LineOf(j);
+  return first < last && VerseLines(text_, words_[i].begin, first, last);
 }
 
 // Labels of the program a manual describes, and names and titles in a story.
@@ -214,8 +293,16 @@ RepeatContext::RepeatContext(std::string_view text, const TokenizedText& tokens,
 //   новую вкладку»; a phrase up to «(команда» is a label, verbs and all.
 // - A content word other than a verb right before a name is a title: «брат
 //   Дмитрий», «отец Паисий».
-void RepeatContext::MarkLabels(std::string_view text) {
+//
+// A label reaches at most LabelWords words past the word that starts it: only
+// the words from so far before i to j can start one that takes in i or j.
+void RepeatContext::MarkLabels(std::size_t i, std::size_t j, std::uint16_t flags[2]) const {
   const std::size_t n = words_.size();
+  const std::string_view text = text_;
+  const auto mark = [&](std::size_t t, std::uint16_t flag) {
+    if (t == i) flags[0] |= flag;
+    if (t == j) flags[1] |= flag;
+  };
   const auto gapBefore = [&](std::size_t k) {
     const std::size_t from = k == 0 ? 0 : words_[k - 1].begin + words_[k - 1].length;
     return text.substr(from, words_[k].begin - from);
@@ -225,17 +312,17 @@ void RepeatContext::MarkLabels(std::string_view text) {
   const auto nameAt = [&](std::size_t k) {
     return words_[k].capitalised && !words_[k].sentenceStart && words_[k].cyrillic && !form(k).commonWord && !firstOnLine(k);
   };
-  for (std::size_t k = 0; k < n; ++k) {
+  for (std::size_t k = i > LabelWords ? i - LabelWords : 0; k <= j; ++k) {
     const Word& w = words_[k];
     if (k + 1 < n && nameAt(k + 1) && !form(k).functionWord && !form(k).verb && !HasAny(gapBefore(k + 1), "\n\r,.;:!?()-"))
-      flags_[k] |= Titled;
+      mark(k, Titled);
     if (w.capitalised && !w.allCaps && !w.sentenceStart && w.cyrillic && form(k).commonWord && !firstOnLine(k) &&
         !HasAny(gapBefore(k), ":")) {
-      flags_[k] |= Label;
+      mark(k, Label);
       for (std::size_t t = k + 1; t < n && t <= k + LabelTail; ++t) {
         const std::string_view gap = gapBefore(t);
         if (words_[t].capitalised || form(t).verb || gap.find_first_not_of(' ') != std::string_view::npos) break;
-        flags_[t] |= Label;
+        mark(t, Label);
       }
     }
     // A title in quotes inside a sentence, whole: «см. раздел "Как установить
@@ -246,7 +333,7 @@ void RepeatContext::MarkLabels(std::string_view text) {
         const std::string_view after = text.substr(from, (t + 1 < n ? words_[t + 1].begin : text.size()) - from);
         if (!HasAny(after, "\"\xAB\xBB\x84\x93\x94\n\r")) continue;
         if (HasAny(after, "\"\xBB\x94\x93"))
-          for (std::size_t l = k; l <= t; ++l) flags_[l] |= Label;
+          for (std::size_t l = k; l <= t; ++l) mark(l, Label);
         break;
       }
     }
@@ -260,7 +347,7 @@ void RepeatContext::MarkLabels(std::string_view text) {
       ++command;
     if (command < n && command <= k + LabelWords && form(command).text == Command &&
         gapBefore(command).find('(') != std::string_view::npos) {
-      for (std::size_t t = k; t <= command; ++t) flags_[t] |= Label;
+      for (std::size_t t = k; t <= command; ++t) mark(t, Label);
       continue;
     }
     for (std::size_t m = k; m < n && m < k + LabelWords && (m == k || !tokens_.StartsLine(m)); ++m) {
@@ -270,7 +357,7 @@ void RepeatContext::MarkLabels(std::string_view text) {
       const std::string_view gap = gapBefore(m + 1);
       if (SpacedDash(gap)) {
         if (!tokens_.StartsLine(m + 1) && !words_[m + 1].capitalised)
-          for (std::size_t t = k; t <= m; ++t) flags_[t] |= Label;
+          for (std::size_t t = k; t <= m; ++t) mark(t, Label);
         break;
       }
       if (HasAny(gap, ".!?,;:\x85\n\r-\x96\x97")) break;
@@ -293,11 +380,44 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   RepeatSigns s;
   const std::size_t n = words_.size();
   const std::size_t distance = j - i;
-  const std::uint32_t marks = marksTill_[j + 1] - marksTill_[i + 1];
-  const std::uint32_t exclaims = exclaimsTill_[j + 1] - exclaimsTill_[i + 1];
-  const bool sameForm = v_.tokenForm[i] == v_.tokenForm[j];
+  // The gaps before words i..j+1, the last one perhaps the text's tail.
+  gaps_.assign(distance + 2, 0);
+  for (std::size_t k = i; k <= j + 1; ++k) {
+    const std::string_view gap = GapBefore(k);
+    std::uint8_t marks = 0;
+    for (char c : gap) marks |= GapBytes.marks[static_cast<unsigned char>(c)];
+    if (QuoteAtStart(gap)) marks |= GapQuoteStart;
+    if (QuoteAtEnd(gap)) marks |= GapQuoteEnd;
+    gaps_[k - i] = marks;
+  }
+  flags_.assign(distance + 1, 0);
+  std::uint32_t marks = 0, exclaims = 0;
+  for (std::size_t k = i; k <= j; ++k) {
+    const std::uint8_t before = gaps_[k - i], after = gaps_[k - i + 1];
+    std::uint16_t f = 0;
+    if (k == 0 || (before & GapClause)) f |= Opens;
+    if (after & GapClause) f |= Closes;
+    if (before & GapComma) f |= CommaBefore;
+    if (after & GapComma) f |= CommaAfter;
+    if ((before & GapQuoteEnd) && (after & GapQuoteStart)) f |= Cited;
+    flags_[k - i] = f;
+    if (k > i) marks += (before & GapClause) ? 1 : 0, exclaims += (before & GapExclaim) ? 1 : 0;
+  }
+  std::uint16_t pair[2] = {};
+  MarkLabels(i, j, pair);
   const bool oneSentence = tokens_.SentenceOf(i) == tokens_.SentenceOf(j);
-  const auto both = [&](std::uint16_t flag) { return (flags_[i] & flag) && (flags_[j] & flag); };
+  const bool exclaimed[2] = {SentenceExclaimed(i), !oneSentence && SentenceExclaimed(j)};
+  for (int e = 0; e < 2; ++e) {
+    const std::size_t k = e == 0 ? i : j;
+    std::uint16_t& f = flags_[k - i];
+    f |= pair[e];
+    if (InSpeech(k)) f |= Speech;
+    if (exclaimed[oneSentence ? 0 : e]) f |= Exclaimed;
+    if (CountedAt(k, gaps_[k - i])) f |= Counted;
+  }
+  const auto flag = [&](std::size_t k) { return flags_[k - i]; };
+  const bool sameForm = v_.tokenForm[i] == v_.tokenForm[j];
+  const auto both = [&](std::uint16_t bit) { return (flag(i) & bit) && (flag(j) & bit); };
   const auto form = [&](std::size_t k) -> const std::string& { return v_.forms[v_.tokenForm[k]].text; };
 
   // The phrase around the pair, word by word outwards, as long as it repeats
@@ -319,13 +439,13 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
     for (std::size_t b = 1; b <= FrameSpan && j - b > i; ++b)
       s.frame = s.frame || (Light(i - a) && Alike(i - a, j - b));
   s.negation = denied(i, 0) != denied(j, i + 1);
-  s.gradation = Degree(form(i)) != Degree(form(j));
+  s.gradation = (FormMarks(v_.tokenForm[i]) & FormDegree) != (FormMarks(v_.tokenForm[j]) & FormDegree);
 
   static const std::string Which = "котор"_1251;
-  s.apposition = similarity >= SameStemSimilarity && (flags_[j] & CommaBefore) &&
-                 ((flags_[j] & CommaAfter) || (j + 1 < n && form(j + 1).compare(0, Which.size(), Which) == 0));
-  s.pickUp = marks > 0 && j + 1 < n && PickUpMark(form(j + 1)) && ((flags_[j] & Opens) || (flags_[j - 1] & Opens));
-  s.cited = ((flags_[i] & Cited) != 0) != ((flags_[j] & Cited) != 0);
+  s.apposition = similarity >= SameStemSimilarity && (flag(j) & CommaBefore) &&
+                 ((flag(j) & CommaAfter) || (j + 1 < n && form(j + 1).compare(0, Which.size(), Which) == 0));
+  s.pickUp = marks > 0 && j + 1 < n && PickUpMark(form(j + 1)) && ((flag(j) & Opens) || (flag(j - 1) & Opens));
+  s.cited = ((flag(i) & Cited) != 0) != ((flag(j) & Cited) != 0);
   const auto sameStem = [&](std::size_t a, std::size_t b) {
     return !Light(a) && !Light(b) && v_.forms[v_.tokenForm[a]].stem == v_.forms[v_.tokenForm[b]].stem;
   };
@@ -357,39 +477,38 @@ RepeatSigns RepeatContext::Signs(std::size_t i, std::size_t j, int similarity) c
   s.doubling = s.doubling || (distance == 2 && marks == 0 && Coordinating(form(i + 1)));
 
   s.speech = both(Speech);
-  s.emphasis = exclaims > 0 || (flags_[i] & Exclaimed) || (flags_[j] & Exclaimed);
+  s.emphasis = exclaims > 0 || (flag(i) & Exclaimed) || (flag(j) & Exclaimed);
   // Parallel clauses within a sentence; across sentences only in speech or
   // rhetoric, for in narration two sentences opened by one noun are a slip.
   const bool rhetoric = oneSentence || s.speech || s.emphasis;
   s.parallel = marks > 0 && rhetoric && distance <= ParallelSpan && (both(Opens) || both(Closes));
   // The word taken up again to open a clause: «придешь и вновь победишь,
   // придешь со своими избранниками», «другим тоном, совсем незлобным».
-  s.parallel = s.parallel || (sameForm && oneSentence && marks > 0 && (flags_[j] & Opens) && distance <= ParallelSpan);
+  s.parallel = s.parallel || (sameForm && oneSentence && marks > 0 && (flag(j) & Opens) && distance <= ParallelSpan);
   // «Прочел он: ... Прочел он»: a phrase that opens both clauses.
   s.parallel = s.parallel || (s.phraseFunction > 0 && marks > 0 && both(Opens));
   // Members of a series opened by one stem: «хорошего общества, хорошей
   // фамилии, хорошего воспитания».
   for (std::size_t k = i + 1; k < j && oneSentence && !s.parallel; ++k)
-    s.parallel = (flags_[k] & Opens) && (flags_[j] & Opens) && sameStem(k, i);
+    s.parallel = (flag(k) & Opens) && (flag(j) & Opens) && sameStem(k, i);
 
   s.counted = both(Counted);
-  s.label = ((flags_[i] | flags_[j]) & Label) != 0;
+  s.label = ((flag(i) | flag(j)) & Label) != 0;
   s.title = both(Titled);
   // Lines of verse: the pair on short lines, broken where no sentence ends.
-  const std::uint32_t first = tokens_.LineOf(i), last = tokens_.LineOf(j);
-  if (first < last && last < lines_.size()) {
-    bool allShort = true, unended = false;
-    for (std::uint32_t l = first; l <= last; ++l) {
-      allShort = allShort && (lines_[l] & ShortLine);
-      unended = unended || (l < last && (lines_[l] & Unended));
-    }
-    s.verse = allShort && unended;
-  }
+  s.verse = Verse(i, j);
 
   s.oneClause = marks == 0;
   s.otherRoot = similarity < SameStemSimilarity;
   s.otherForm = similarity == SameStemSimilarity;
   return s;
+}
+
+int MostBadness(int badness, int similarity) {
+  const int slip = similarity < SameStemSimilarity    ? OtherRootSlip
+                   : similarity == SameStemSimilarity ? OtherFormSlip + NarrationSlip
+                                                      : NarrationSlip;
+  return std::min(badness + slip, 1000);
 }
 
 RepeatVerdict WeighRepeat(const RepeatSigns& s, int badness) {
@@ -415,11 +534,11 @@ RepeatVerdict WeighRepeat(const RepeatSigns& s, int badness) {
   const int manner = s.speech ? 300 : 0;
 
   int slip = 0;
-  if (s.oneClause && s.otherRoot) slip += 100;
-  if (s.oneClause && s.otherForm) slip += 50;
+  if (s.oneClause && s.otherRoot) slip += OtherRootSlip;
+  if (s.oneClause && s.otherForm) slip += OtherFormSlip;
   // Narration: for one stem only; a weak likeness stays as weak as the
   // distance makes it.
-  if (!s.speech && !s.emphasis && !s.otherRoot) slip += 50;
+  if (!s.speech && !s.emphasis && !s.otherRoot) slip += NarrationSlip;
 
   RepeatVerdict verdict;
   verdict.intended = figure >= FigureWeight;

@@ -53,8 +53,21 @@ struct RepeatVerdict {
   bool intended = false;
 };
 
-// What each word's surroundings say, read in one pass over the text so that
-// judging a pair costs only its span.
+// Where direct speech stands, as read along a line up to a place in the text
+// (intent.cpp reads it).
+struct SpeechReading {
+  std::size_t at = 0;     // the text is read up to here
+  bool valid = false;
+  bool lineStart = true;  // nothing but spaces since the line began
+  bool turn = false;      // the line opened with a dash: a speaker's turn
+  bool straight = false;  // inside straight quotes
+  int quotes = 0;         // guillemets and curly quotes open
+};
+
+// What the surroundings of a pair say. Only the pairs found are judged, a
+// small share of the words: each is read from the text around it, so that
+// judging a pair costs only its span and nothing is kept for every word.
+// Not for use by two threads at once (it remembers where it read speech).
 class RepeatContext {
  public:
   RepeatContext(std::string_view text, const TokenizedText& tokens, const Vocabulary& v);
@@ -66,17 +79,26 @@ class RepeatContext {
   bool Light(std::size_t k) const;  // a function word or one of the frequent
   bool Sharpens(std::size_t k) const;  // light, or an intensifier («вдруг», «именно»)
   bool Alike(std::size_t a, std::size_t b) const;
-  void MarkLabels(std::string_view text);
+  std::string_view GapBefore(std::size_t k) const;  // k == words.size(): the text's tail
+  bool InSpeech(std::size_t k) const;
+  bool SentenceExclaimed(std::size_t k) const;  // its sentence ends with ! or ?
+  bool CountedAt(std::size_t k, std::uint8_t gapBefore) const;  // a number right before it
+  // The label flags of words i and j (into flags[0], flags[1]).
+  void MarkLabels(std::size_t i, std::size_t j, std::uint16_t flags[2]) const;
+  bool Verse(std::size_t i, std::size_t j) const;
+  // What the lists say of a form (the FormMark bits of intent.cpp), read once for each form.
+  std::uint8_t FormMarks(std::uint32_t form) const;
 
+  std::string_view text_;
   const TokenizedText& tokens_;
   const std::vector<Word>& words_;
   const Vocabulary& v_;
-  std::vector<std::uint16_t> flags_;     // per word, the Flag bits below
-  // Gaps holding a clause mark, and gaps holding ! or ?, among the gaps
-  // before words 0..k-1.
-  std::vector<std::uint32_t> marksTill_;
-  std::vector<std::uint32_t> exclaimsTill_;
-  std::vector<std::uint8_t> lines_;  // per line (1-based), the LineShape bits
+  mutable SpeechReading speech_[2];  // the two places read last
+  mutable std::vector<std::uint8_t> formMarks_;  // for each form, 0 until read
+  // For the pair being judged: the marks of the gaps before words i..j+1,
+  // and the flags of words i..j.
+  mutable std::vector<std::uint8_t> gaps_;
+  mutable std::vector<std::uint16_t> flags_;
 };
 
 // A pair likely intended never scores above this, below the default threshold.
@@ -86,5 +108,9 @@ constexpr int NamingCeiling = 500;
 
 // The badness `badness` (from similarity, distance and length) weighed by the signs.
 RepeatVerdict WeighRepeat(const RepeatSigns& signs, int badness);
+
+// The most WeighRepeat can make of `badness` for a pair of this similarity,
+// whatever the signs: a pair below the threshold by it needs no reading.
+int MostBadness(int badness, int similarity);
 
 }  // namespace kx

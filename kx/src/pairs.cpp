@@ -1,6 +1,7 @@
 #include "pairs.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,104 +72,148 @@ bool DialogueTurn(std::string_view between) {
   return false;
 }
 
-// «Надо» before «мной», «всем» is the preposition «над» («надо мной смеются»),
-// not «надо» (it is needed), and is checked no more than «над».
-bool PrepositionNado(const Form& word, const Form& next) {
-  static const std::string Nado = "надо"_1251;
-  static const std::string Objects[] = {"мной"_1251, "мною"_1251, "всем"_1251, "всеми"_1251, "всей"_1251, "всею"_1251, "нами"_1251};
-  return word.text == Nado && std::find(std::begin(Objects), std::end(Objects), next.text) != std::end(Objects);
-}
-
 }  // namespace
 
-std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
-                               const std::vector<bool>& names) {
-  std::vector<bool> checked(words.size(), false);
+WordSet CheckedWords(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
+                     const std::vector<bool>& names) {
+  WordSet checked(words.size());
   // In a Russian text the Latin words are names: of programs, packages,
   // commands, terms ("aptitude", "emacs", "SF-ADJUSTMENT"), or quotations in
   // another language. They go with the names, checked only with -p.
   const std::size_t russian = static_cast<std::size_t>(
       std::count_if(words.begin(), words.end(), [](const Word& w) { return w.cyrillic; }));
   const bool latinAreNames = !names.empty() && 2 * russian >= words.size();
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const Form& f = v.forms[v.tokenForm[i]];
-    if (f.functionWord || f.frequent || f.text.size() < 2) continue;
+  // What each form says of its words, once for each form.
+  enum : std::uint8_t { Out = 1, Foreign = 2, Nado = 4, NadoObject = 8 };
+  static const std::string NadoText = "надо"_1251;
+  static const std::string Objects[] = {"мной"_1251, "мною"_1251, "всем"_1251, "всеми"_1251, "всей"_1251, "всею"_1251, "нами"_1251};
+  std::vector<std::uint8_t> form(v.forms.size(), 0);
+  for (std::size_t id = 0; id < v.forms.size(); ++id) {
+    const Form& f = v.forms[id];
+    std::uint8_t& m = form[id];
+    if (f.functionWord || f.frequent || f.text.size() < 2) m |= Out;
     // Short foreign words are mostly their language's articles and
     // pronouns («der», «the», «les»): no tautology of a Russian text.
-    if (!f.cyrillic && (f.text.size() <= ShortWordLength || latinAreNames)) continue;
-    if (!names.empty() && names[i]) continue;
-    if (!f.cyrillic && RomanNumeral(text.substr(words[i].begin, words[i].length))) continue;
-    if (i + 1 < words.size() && PrepositionNado(f, v.forms[v.tokenForm[i + 1]])) continue;
-    checked[i] = true;
+    if (!f.cyrillic && (f.text.size() <= ShortWordLength || latinAreNames)) m |= Out;
+    if (!f.cyrillic) m |= Foreign;
+    if (f.text.size() == 4 || f.text.size() == 5) {  // the sizes of «надо» and its objects
+      if (f.text == NadoText) m |= Nado;
+      if (std::find(std::begin(Objects), std::end(Objects), f.text) != std::end(Objects)) m |= NadoObject;
+    }
+  }
+  // Half the words are checked, in no order a branch could foresee: the
+  // common tests are made without one, the rare ones after.
+  const auto check = [&](std::size_t i) {
+    const std::uint8_t m = form[v.tokenForm[i]];
+    const bool named = !names.empty() && names[i];
+    bool ok = ((m & Out) == 0) & !named;
+    if ((m & (Foreign | Nado)) != 0 && ok) {
+      if ((m & Foreign) && RomanNumeral(text.substr(words[i].begin, words[i].length))) ok = false;
+      // «Надо» before «мной», «всем» is the preposition «над» («надо мной
+      // смеются»), not «надо» (it is needed), and is checked no more than «над».
+      if ((m & Nado) && i + 1 < words.size() && (form[v.tokenForm[i + 1]] & NadoObject)) ok = false;
+    }
+    return ok;
+  };
+  for (std::size_t c = 0; 64 * c < words.size(); ++c) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 64 * c; i < words.size() && i < 64 * (c + 1); ++i)
+      bits |= static_cast<std::uint64_t>(check(i)) << (i & 63);
+    checked.SetChunk(c, bits);
   }
   return checked;
 }
 
 std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
-                            const std::vector<bool>& checked, const PairSettings& settings) {
+                            const WordSet& checked, const PairSettings& settings) {
   const std::vector<Word>& words = tokens.words;
-  // The inner loop runs context times per word. It reads a ring of compact
-  // records of the last words, each made once from its form, and branches
-  // only on a likely pair: most neighbours share neither form, stem nor first
-  // letters. A word left out has a record that is like no other.
-  constexpr std::uint32_t Unchecked = 0xFFFFFFFFu;
-  // rootless: short, or not Cyrillic; families: a bit for each lemma family.
+  // Most words have no likely partner: none of the checked words before it
+  // in the context shares its stem (one form is one stem), a lemma family or
+  // its first letters. Where each stem, family bit and head last stood says
+  // so at once; only then are those words looked at, kept in a ring of the
+  // last checked words. Heads share a small table by a hash: a shared slot
+  // only sends a word to the closer look, which compares the heads themselves.
   struct Quick {
-    std::uint32_t form, stem, head, families;
-    bool rootless;
+    std::uint32_t stem, families;  // families: a bit for each lemma family
+    std::uint32_t head : 31;       // the first three bytes
+    std::uint32_t rootless : 1;    // short, or not Cyrillic
   };
   std::vector<Quick> quick(v.forms.size());
+  std::uint32_t stemCount = 0;
   for (std::size_t f = 0; f < v.forms.size(); ++f) {
     const Form& form = v.forms[f];
     std::uint32_t families = 0;
     for (std::size_t k = 0; k < form.familyCount; ++k) families |= 1u << (form.families[k] & 31);
-    quick[f] = {static_cast<std::uint32_t>(f), form.stem, form.head, families,
-                !form.cyrillic || form.text.size() <= ShortWordLength};
+    quick[f] = {form.stem, families, form.head & 0x7FFFFFFFu, !form.cyrillic || form.text.size() <= ShortWordLength};
+    stemCount = std::max(stemCount, form.stem + 1);
   }
-  const auto record = [&](std::size_t i) {
-    return checked[i] ? quick[v.tokenForm[i]] : Quick{Unchecked, Unchecked, 0, 0, true};
-  };
+  // 1 + the index of the checked word where each stood last; 0: none yet.
+  std::vector<std::uint32_t> lastStem(stemCount, 0);
+  std::uint32_t lastFamily[32] = {};
+  constexpr int HeadBits = 12;
+  std::vector<std::uint32_t> lastHead(std::size_t{1} << HeadBits, 0);
+  const auto headSlot = [](std::uint32_t head) { return (head * 2654435761u) >> (32 - HeadBits); };
 
   const RepeatContext surroundings(text, tokens, v);
   std::vector<Pair> pairs;
   const std::size_t context = static_cast<std::size_t>(std::max(settings.context, 1));
-  const std::size_t ring = context + 1;  // the later word and the context before it
-  std::vector<Quick> recent(ring);
-  if (!words.empty()) recent[0] = record(0);
-  std::size_t blockStart = 0;  // the first word of the later word's block: no pair reaches past it
-  for (std::size_t j = 1, at = 1; j < words.size(); ++j, at = at + 1 == ring ? 0 : at + 1) {
-    if (tokens.StartsBlock(j)) blockStart = j;
-    const Quick qj = recent[at] = record(j);
-    const std::uint32_t fj = qj.form;
-    if (fj == Unchecked) continue;
-    Pair best;
-    const std::size_t from = std::max(j > context ? j - context : 0, blockStart);
-    for (std::size_t i = j, slot = at; i-- > from;) {
-      slot = slot == 0 ? ring - 1 : slot - 1;
-      const Quick& qi = recent[slot];
-      if (!((qi.form == fj) | (qi.stem == qj.stem) | ((qi.families & qj.families) != 0) |
-            ((qi.head == qj.head) & !(qi.rootless | qj.rootless))))
-        continue;
-      const std::uint32_t fi = qi.form;
-      const Form& earlier = v.forms[fi];
-      const Form& later = v.forms[fj];
-      const int sim = fi == fj ? SameFormSimilarity : DistinctFormSimilarity(earlier, later);
-      const int distance = static_cast<int>(j - i);
-      if (sim == 0 || FixedPair(earlier, later, distance)) continue;
-      if (sim == SameFormSimilarity && Emphasis(text, words, i, j)) continue;
-      const std::size_t gap = words[i].begin + words[i].length;
-      if (DialogueTurn(text.substr(gap, words[j].begin - gap))) continue;
-      const int badness = Badness(sim, distance, settings.context, std::min(earlier.text.size(), later.text.size()));
-      if (best.similarity == 0 || badness > best.badness)
-        best = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), distance, sim, badness};
+  // The last checked words: no more than `context` of them lie within reach.
+  std::vector<std::uint32_t> recent(context);
+  std::size_t newest = 0, kept = 0;  // the slot of the newest one; how many are kept
+  std::size_t blockStart = 0;  // the first word of the block of the word at hand: no pair reaches past it
+  std::size_t passed = 0;      // the words before it whose block starts are seen
+  // The checked words, bit by bit: half the words are, in no order a branch
+  // could foresee.
+  for (std::size_t c = 0; c < checked.Chunks(); ++c) {
+    for (std::uint64_t chunk = checked.Chunk(c); chunk != 0; chunk &= chunk - 1) {
+      const std::size_t j = 64 * c + static_cast<std::size_t>(std::countr_zero(chunk));
+      for (; passed <= j; ++passed) blockStart = tokens.StartsBlock(passed) ? passed : blockStart;
+      const std::uint32_t fj = v.tokenForm[j];
+      const Quick& qj = quick[fj];
+      const std::size_t from = std::max(j > context ? j - context : 0, blockStart);
+      // Where the stem, a family bit or the head stood last.
+      std::uint32_t latest = lastStem[qj.stem];
+      for (std::uint32_t bits = qj.families; bits != 0; bits &= bits - 1)
+        latest = std::max(latest, lastFamily[std::countr_zero(bits)]);
+      if (!qj.rootless) latest = std::max(latest, lastHead[headSlot(qj.head)]);
+      const auto mine = static_cast<std::uint32_t>(j + 1);
+      lastStem[qj.stem] = mine;
+      for (std::uint32_t bits = qj.families; bits != 0; bits &= bits - 1) lastFamily[std::countr_zero(bits)] = mine;
+      if (!qj.rootless) lastHead[headSlot(qj.head)] = mine;
+      Pair best;
+      // Newest first: of two as bad, the nearer is kept.
+      for (std::size_t k = 0, slot = newest; latest > from && k < kept; ++k, slot = slot == 0 ? context - 1 : slot - 1) {
+        const std::size_t i = recent[slot];
+        if (i < from) break;
+        const std::uint32_t fi = v.tokenForm[i];
+        const Quick& qi = quick[fi];
+        if (!((qi.stem == qj.stem) | ((qi.families & qj.families) != 0) |
+              ((qi.head == qj.head) & !(qi.rootless | qj.rootless))))
+          continue;
+        const Form& earlier = v.forms[fi];
+        const Form& later = v.forms[fj];
+        const int sim = fi == fj ? SameFormSimilarity : DistinctFormSimilarity(earlier, later);
+        const int distance = static_cast<int>(j - i);
+        if (sim == 0 || FixedPair(earlier, later, distance)) continue;
+        if (sim == SameFormSimilarity && Emphasis(text, words, i, j)) continue;
+        const std::size_t gap = words[i].begin + words[i].length;
+        if (DialogueTurn(text.substr(gap, words[j].begin - gap))) continue;
+        const int badness = Badness(sim, distance, settings.context, std::min(earlier.text.size(), later.text.size()));
+        if (best.similarity == 0 || badness > best.badness)
+          best = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), distance, sim, badness};
+      }
+      newest = kept == 0 ? 0 : newest + 1 == context ? 0 : newest + 1;
+      recent[newest] = static_cast<std::uint32_t>(j);
+      kept = std::min(kept + 1, context);
+      // The partner is chosen by likeness and nearness alone, so that every
+      // repeat stays found; the signs around it then say how likely a slip it
+      // is, read only when they could bring it to the threshold.
+      if (best.similarity == 0 || MostBadness(best.badness, best.similarity) < settings.threshold) continue;
+      const RepeatVerdict verdict = WeighRepeat(surroundings.Signs(best.first, best.second, best.similarity), best.badness);
+      best.badness = verdict.badness;
+      best.intended = verdict.intended;
+      if (best.badness >= settings.threshold) pairs.push_back(best);
     }
-    if (best.similarity == 0) continue;
-    // The partner is chosen by likeness and nearness alone, so that every
-    // repeat stays found; the signs around it then say how likely a slip it is.
-    const RepeatVerdict verdict = WeighRepeat(surroundings.Signs(best.first, best.second, best.similarity), best.badness);
-    best.badness = verdict.badness;
-    best.intended = verdict.intended;
-    if (best.badness >= settings.threshold) pairs.push_back(best);
   }
   return pairs;
 }

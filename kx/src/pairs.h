@@ -18,6 +18,20 @@ struct Pair {
   bool intended = false;     // the signs say the writer meant it (a figure of speech)
 };
 
+// A set of the words of a text, a bit for each, made 64 words at a time.
+class WordSet {
+ public:
+  explicit WordSet(std::size_t words = 0) : bits_((words + 63) / 64, 0) {}
+  bool Has(std::size_t word) const { return (bits_[word >> 6] >> (word & 63)) & 1; }
+  // Words 64 c to 64 c + 63, a bit for each.
+  void SetChunk(std::size_t c, std::uint64_t bits) { bits_[c] = bits; }
+  std::uint64_t Chunk(std::size_t c) const { return bits_[c]; }
+  std::size_t Chunks() const { return bits_.size(); }
+
+ private:
+  std::vector<std::uint64_t> bits_;
+};
+
 struct PairSettings {
   int context = 9;
   int threshold = 600;
@@ -27,8 +41,8 @@ struct PairSettings {
 // forms, not Roman numerals, single letters or short foreign words, not
 // names (`names` flags, empty when names are checked too); in a text of
 // Russian words mostly, its Latin words are names too.
-std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
-                               const std::vector<bool>& names);
+WordSet CheckedWords(std::string_view text, const std::vector<Word>& words, const Vocabulary& v,
+                     const std::vector<bool>& names);
 
 // For each checked word, its worst partner among the checked words at most
 // `context` words before it, when that pair's badness reaches `threshold`;
@@ -37,6 +51,6 @@ std::vector<bool> CheckedWords(std::string_view text, const std::vector<Word>& w
 // the badness is weighed by the signs of intent and of a slip (intent.h).
 // The pairs come in text order of their later word.
 std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
-                            const std::vector<bool>& checked, const PairSettings& settings);
+                            const WordSet& checked, const PairSettings& settings);
 
 }  // namespace kx

@@ -1,6 +1,7 @@
 #include "pleonasms.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -75,6 +76,22 @@ const std::vector<Entry>& Pleonasms() {
 struct Index {
   std::unordered_map<std::uint32_t, std::vector<Side>> byFamily;
   std::unordered_map<std::string, std::vector<Side>> byText, byStem;
+  // The first byte and the length (up to Long) of the words of byText: most
+  // forms of a text are told at once to be none of them.
+  static constexpr std::size_t Long = 31;
+  std::uint32_t textShapes[256] = {};
+  void AddTextShape(std::string_view word) {
+    if (!word.empty()) textShapes[static_cast<unsigned char>(word[0])] |= 1u << std::min(word.size(), Long);
+  }
+  bool MayBeText(std::string_view word) const {
+    return !word.empty() && (textShapes[static_cast<unsigned char>(word[0])] >> std::min(word.size(), Long) & 1u);
+  }
+  // A bit for the families of byFamily, by their low bits: most families of
+  // a text are told at once to be none of them.
+  static constexpr std::uint32_t FamilyBits = 4096;
+  std::uint64_t families[FamilyBits / 64] = {};
+  void AddFamily(std::uint32_t family) { families[family % FamilyBits / 64] |= std::uint64_t{1} << (family % 64); }
+  bool MayBeFamily(std::uint32_t family) const { return families[family % FamilyBits / 64] >> (family % 64) & 1u; }
 };
 
 Index MakeIndex(const Morphology& m) {
@@ -93,6 +110,7 @@ Index MakeIndex(const Morphology& m) {
       // внезапный смех» is no pleonasm.
       if (!lemmas.empty() && !ownLemma) {
         index.byText[word].push_back(side);
+        index.AddTextShape(word);
       } else if (lemmas.empty()) {
         const std::size_t stem = RussianStemLength(reinterpret_cast<const unsigned char*>(word.data()), word.size());
         index.byStem[word.substr(0, std::min(stem, word.size()))].push_back(side);
@@ -100,7 +118,10 @@ Index MakeIndex(const Morphology& m) {
         std::vector<std::uint32_t> families;
         for (const Lemma& l : lemmas)
           if (std::find(families.begin(), families.end(), l.family) == families.end()) families.push_back(l.family);
-        for (std::uint32_t family : families) index.byFamily[family].push_back(side);
+        for (std::uint32_t family : families) {
+          index.byFamily[family].push_back(side);
+          index.AddFamily(family);
+        }
       }
     }
   }
@@ -122,39 +143,51 @@ std::vector<Pleonasm> FindPleonasms(std::string_view text, const TokenizedText& 
   static const Morphology none;
   const Index index = MakeIndex(v.morphology ? *v.morphology : none);
   // Most forms of a text are in no entry: each form is looked up once, with
-  // all its lemmas (стали: стать and сталь).
-  std::vector<std::vector<Side>> sides(v.forms.size());
+  // all its lemmas (стали: стать and сталь). The sides of form f are
+  // sides[sidesBegin[f], sidesBegin[f + 1]).
+  std::vector<Side> sides;
+  std::vector<std::uint32_t> sidesBegin(v.forms.size() + 1, 0);
   for (std::uint32_t f = 0; f < v.forms.size(); ++f) {
+    sidesBegin[f] = static_cast<std::uint32_t>(sides.size());
     // «опять-таки» is no «опять»: a particle changes the word's sense.
     if (!v.forms[f].cyrillic || v.forms[f].text.find('-') != std::string::npos) continue;
     // The dictionary makes «действительно» a form of «действительный»; an
-    // adjective of the list is met only as an adjective.
-    const bool adjective = FormClass(v.forms[f].text) == WordClass::Adjective;
+    // adjective of the list is met only as an adjective. The ending is read
+    // only for a form that an adjective's entry would take.
+    int adjective = -1;
     const auto take = [&](const std::vector<Side>& found) {
-      for (const Side& side : found)
-        if (!side.adjective || adjective) sides[f].push_back(side);
+      for (const Side& side : found) {
+        if (side.adjective && adjective < 0) adjective = FormClass(v.forms[f].text) == WordClass::Adjective;
+        if (!side.adjective || adjective == 1) sides.push_back(side);
+      }
     };
     const std::span<const Lemma> lemmas = FormLemmas(v, f);
     for (std::size_t k = 0; k < lemmas.size(); ++k) {
       bool seen = false;
       for (std::size_t e = 0; e < k; ++e) seen = seen || lemmas[e].family == lemmas[k].family;
-      if (const auto it = index.byFamily.find(lemmas[k].family); !seen && it != index.byFamily.end()) take(it->second);
+      if (seen || !index.MayBeFamily(lemmas[k].family)) continue;
+      if (const auto it = index.byFamily.find(lemmas[k].family); it != index.byFamily.end()) take(it->second);
     }
-    if (const auto it = index.byText.find(v.forms[f].text); it != index.byText.end()) take(it->second);
+    if (index.MayBeText(v.forms[f].text))
+      if (const auto it = index.byText.find(v.forms[f].text); it != index.byText.end()) take(it->second);
     if (lemmas.empty() && !index.byStem.empty())
       if (const auto it = index.byStem.find(v.forms[f].text.substr(0, v.forms[f].stemLength)); it != index.byStem.end())
         take(it->second);
   }
+  sidesBegin[v.forms.size()] = static_cast<std::uint32_t>(sides.size());
+  const auto sidesOf = [&](std::uint32_t f) {
+    return std::span<const Side>(sides.data() + sidesBegin[f], sidesBegin[f + 1] - sidesBegin[f]);
+  };
   std::vector<Pleonasm> found;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::vector<Side>& a = sides[v.tokenForm[i]];
+    const std::span<const Side> a = sidesOf(v.tokenForm[i]);
     if (a.empty()) continue;
     for (std::size_t j = i + 1; j < words.size() && j <= i + MaxPleonasmGap + 1; ++j) {
       const std::size_t gapBegin = words[j - 1].begin + words[j - 1].length;
       if (words[j].sentenceStart || tokens.StartsBlock(j) ||
           !OnlySpaces(text.substr(gapBegin, words[j].begin - gapBegin)))
         break;
-      const std::vector<Side>& b = sides[v.tokenForm[j]];
+      const std::span<const Side> b = sidesOf(v.tokenForm[j]);
       if (b.empty() || v.tokenForm[j] == v.tokenForm[i]) continue;
       bool hit = false;
       for (const Side& x : a) {

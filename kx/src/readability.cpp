@@ -42,9 +42,15 @@ Readability MeasureReadability(const TokenizedText& tokens, const Vocabulary& vo
   r.words = static_cast<std::uint32_t>(tokens.words.size());
   r.sentences = std::max<std::uint32_t>(tokens.sentences, r.words ? 1 : 0);
   for (const Form& f : vocabulary.forms) {
-    const std::uint32_t syllables = Syllables(f.text);
+    // Vowels and hyphens in one pass over the form.
+    std::uint32_t syllables = 0, hyphens = 0;
+    for (char ch : f.text) {
+      const auto c = static_cast<unsigned char>(ch);
+      syllables += text::IsVowel(c) ? 1 : 0;
+      hyphens += c == '-' ? 1 : 0;
+    }
     r.syllables += syllables * f.count;
-    r.letters += static_cast<std::uint32_t>(f.text.size() - std::count(f.text.begin(), f.text.end(), '-')) * f.count;
+    r.letters += static_cast<std::uint32_t>(f.text.size() - hyphens) * f.count;
     if (syllables >= LongWordSyllables) r.longWords += f.count;
   }
   if (r.words == 0) return r;

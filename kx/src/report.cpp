@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "Cp866.h"
 #include "fragment.h"
@@ -56,11 +57,26 @@ std::string Report::Utf8() const {
 bool Report::WriteCp866(const std::string& path) const {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
+  // Recoded into one buffer of a fixed size, written whenever it fills: no
+  // line is copied, and a large report has no second copy in memory.
+  constexpr std::size_t Size = 1 << 16;
+  std::vector<char> buffer(Size);
+  std::size_t used = 0;
   bool written = true;
+  const auto flush = [&] {
+    written = written && std::fwrite(buffer.data(), 1, used, file) == used;
+    used = 0;
+  };
+  const auto put = [&](char c) {
+    if (used == Size) flush();
+    buffer[used++] = c;
+  };
   for (const std::string& line : lines_) {
-    const std::string bytes = text::Recode(line, text::Win1251To866) + "\r\n";
-    written = written && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    for (char c : line) put(static_cast<char>(text::Win1251To866[static_cast<unsigned char>(c)]));
+    put('\r');
+    put('\n');
   }
+  flush();
   return std::fclose(file) == 0 && written;
 }
 

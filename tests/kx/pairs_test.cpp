@@ -66,6 +66,17 @@ TEST(Pairs, FindsTheRepeatsAReaderWouldMark) {
       {"the second speaker echoing the first", "- Нет, не нарочно. - Нет, нарочно!", defaults, {}},
       {"one speaker saying it twice", "- Нет, не нарочно, совсем нарочно!", {"-s0", "-a"}, {"нарочно/нарочно"}},
       {"во веки веков", "Ныне и присно и во веки веков.", defaults, {}},
+      // The context counts every word, checked or not; the partner must be among
+      // the last `context` words, however many of them are checked.
+      {"a context of one word", "Мы шли долго долго по лесу.", {"-l1", "-a", "-s0"}, {"долго/долго"}},
+      {"one word between is out of it", "Дорога, лес, дорога.", {"-l1", "-a", "-s0"}, {}},
+      {"every word checked, the partner one too far", "Дорога лес поле река дорога.", {"-l3", "-a", "-s0"}, {}},
+      {"and just within reach", "Дорога лес поле река дорога.", {"-l4", "-a", "-s0"}, {"дорога/дорога"}},
+      {"unchecked words between count too", "Дорога и вот в лес, а там и дорога.", {"-l7", "-a", "-s0"}, {}},
+      {"and within reach", "Дорога и вот в лес, а там и дорога.", {"-l8", "-a", "-s0"}, {"дорога/дорога"}},
+      {"one paragraph", "Дорога была, и вот дорога шла в гору.", defaults, {"дорога/дорога"}},
+      {"no pair reaches into the paragraph before, unchecked words first or not",
+       "Дорога была.\n\nИ вот дорога шла в гору.", defaults, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,6 +164,19 @@ TEST(Pairs, SlipsAreReportedAndFiguresFallBelowTheThresholdMarked) {
       EXPECT_EQ(line.find(" (приём): ") != std::string::npos, c.seen == Seen::Figure) << line;
     }
   }
+}
+
+// The checked words are kept 64 to a unit: pairs across the units' edges and
+// in the last, partial one are found as any other.
+TEST(Pairs, FoundAcrossTheEdgesOfTheCheckedWordsUnits) {
+  std::vector<std::string> words(140, "и");
+  const std::pair<std::size_t, const char*> placed[] = {{61, "дорога"}, {66, "дорога"}, {126, "поле"},
+                                                        {129, "поле"},  {135, "река"},  {139, "река"}};
+  for (const auto& [at, word] : placed) words[at] = word;
+  std::string text = "Вот";
+  for (const std::string& w : words) text += " " + w;
+  text += ".";
+  EXPECT_EQ(PairWords(CheckText(text, {"-a", "-s0"})), (Words{"дорога/дорога", "поле/поле", "река/река"}));
 }
 
 TEST(Pairs, BadnessFallsWithDistanceAndReachesTheThresholdAtTheEdge) {
