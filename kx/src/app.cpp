@@ -258,11 +258,12 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   Findings found;
   // The pair search, the pleonasms and the readability read the words and
   // the vocabulary and write nothing shared: on a large text they run side
-  // by side, the pair search split by ranges of words. The report takes
-  // them in its own order all the same.
+  // by side, the pair search split by ranges of words (more ranges than
+  // threads, so that they end together). The report takes them in its own
+  // order all the same.
   const std::size_t threads = std::max<std::size_t>(1, ThreadLimit() - (measured.Threaded() ? 1 : 0));
   PairSearch search(text, tokens, v, checked, {o.context, o.threshold},
-                    PairSearch::PartsFor(tokens.words.size(), 2 * threads));
+                    PairSearch::PartsFor(tokens.words.size(), v.forms.size(), threads > 1 ? 2 * threads : 1));
   Readability readability;
   const auto stage = [&](std::size_t k) {
     if (k == 0) {

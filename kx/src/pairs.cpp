@@ -145,10 +145,15 @@ PairSearch::PairSearch(std::string_view text, const TokenizedText& tokens, const
   }
 }
 
-std::size_t PairSearch::PartsFor(std::size_t words, std::size_t threads) {
+std::size_t PairSearch::PartsFor(std::size_t words, std::size_t forms, std::size_t threads) {
   // ~40 ns a word: a part of fewer words would not pay for its thread.
   constexpr std::size_t MinPartWords = 20000;
-  return std::max<std::size_t>(1, std::min(threads, words / MinPartWords));
+  // Where each stem stood last and the surroundings' marks of each form:
+  // on the largest texts (millions of forms) the parts' tables together
+  // stay within this.
+  constexpr std::size_t PartsRoom = 24u << 20, FormBytes = sizeof(std::uint32_t) + 1;
+  const std::size_t room = PartsRoom / std::max<std::size_t>(1, forms * FormBytes);
+  return std::max<std::size_t>(1, std::min({threads, words / MinPartWords, room}));
 }
 
 void PairSearch::Search(std::size_t part) {

@@ -66,10 +66,11 @@ class PairSearch {
   void Search(std::size_t part);
   std::vector<Pair> Pairs();
 
-  // How many parts a text of `words` words is worth on `threads` threads:
-  // one for all but large texts, as a thread's start costs more than a
-  // short text's whole search.
-  static std::size_t PartsFor(std::size_t words, std::size_t threads);
+  // How many parts a text of `words` words and `forms` forms is worth on
+  // `threads` threads: one for all but large texts, as a thread's start
+  // costs more than a short text's whole search; and no more than the room
+  // of their tables allows (each part keeps a few bytes for each form).
+  static std::size_t PartsFor(std::size_t words, std::size_t forms, std::size_t threads);
 
  private:
   struct Quick {

@@ -88,10 +88,14 @@ TEST(PairSearch, PartsFindAndWeighThePairsOfOnePass) {
 }
 
 TEST(PairSearch, OnlyLargeTextsAreSplit) {
-  struct Case { std::size_t words, threads, parts; };
-  const Case cases[] = {{500, 8, 1}, {39999, 8, 1}, {40000, 8, 2}, {293000, 8, 8}, {293000, 1, 1}, {293000, 3, 3}};
+  struct Case { std::size_t words, forms, threads, parts; };
+  const Case cases[] = {{500, 300, 8, 1},          {39999, 9000, 8, 1},        {40000, 9000, 8, 2},
+                        {293000, 37000, 8, 8},     {293000, 37000, 1, 1},      {293000, 37000, 3, 3},
+                        // The largest texts: as many parts as their tables have room for.
+                        {30000000, 2000000, 8, 2}, {30000000, 6000000, 8, 1}};
   for (const Case& c : cases)
-    EXPECT_EQ(kx::PairSearch::PartsFor(c.words, c.threads), c.parts) << c.words << " words, " << c.threads << " threads";
+    EXPECT_EQ(kx::PairSearch::PartsFor(c.words, c.forms, c.threads), c.parts)
+        << c.words << " words, " << c.forms << " forms, " << c.threads << " threads";
 }
 
 std::string Novel() {
