@@ -248,39 +248,33 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   if (!morphology.Loaded()) out.report.Add(morphology.Problem());
   const Vocabulary v = BuildVocabulary(text, tokens.words, o.frequent, morphology);
   Ended("vocabulary");
-  // The copywriter's figures need the vocabulary alone: on a large text
-  // they are measured while the names are decided and the pairs sought.
+  // The copywriter's figures, the pleonasms and the readability need the
+  // words and the vocabulary alone, and write nothing shared: on a large
+  // text they are measured on threads of their own while the names are
+  // decided (which may ask) and the pairs sought.
+  const bool large = text.size() >= Ahead::MinTextBytes;
+  Findings found;
   Figures figures;
-  Ahead measured([&] { figures = MeasureFigures(v); }, text.size() >= Ahead::MinTextBytes);
+  Readability readability;
+  Ahead measured([&] { figures = MeasureFigures(v); }, large);
+  Ahead aids(
+      [&] {
+        found.pleonasms = FindPleonasms(text, tokens, v);
+        readability = MeasureReadability(tokens, v);
+      },
+      large && ThreadLimit() > 2);
   const std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
   Ended("names");
   const WordSet checked = CheckedWords(text, tokens.words, v, names);
-  Findings found;
-  // The pair search, the pleonasms and the readability read the words and
-  // the vocabulary and write nothing shared: on a large text they run side
-  // by side, the pair search split by ranges of words (more ranges than
-  // threads, so that they end together). The report takes them in its own
-  // order all the same.
-  const std::size_t threads = std::max<std::size_t>(1, ThreadLimit() - (measured.Threaded() ? 1 : 0));
+  // The pair search of a large text is split by ranges of words over the
+  // threads left (more ranges than threads, so that they end together).
+  const std::size_t threads =
+      std::max<std::size_t>(1, ThreadLimit() - (measured.Threaded() ? 1 : 0) - (aids.Threaded() ? 1 : 0));
   PairSearch search(text, tokens, v, checked, {o.context, o.threshold},
                     PairSearch::PartsFor(tokens.words.size(), v.forms.size(), threads > 1 ? 2 * threads : 1));
-  Readability readability;
-  const auto stage = [&](std::size_t k) {
-    if (k == 0) {
-      found.pleonasms = FindPleonasms(text, tokens, v);
-    } else if (k == 1) {
-      readability = MeasureReadability(tokens, v);
-    } else {
-      search.Search(k - 2);
-    }
-  };
-  if (search.Parts() > 1) {
-    RunChunks(search.Parts() + 2, threads, stage);
-  } else {
-    stage(2);
-    stage(0);
-    stage(1);
-  }
+  RunChunks(search.Parts(), threads, [&](std::size_t k) { search.Search(k); });
+  // Where no thread was started, each is done here in turn.
+  aids.Finish();
   measured.Finish();
   found.pairs = search.Pairs();
   Ended("pairs");
