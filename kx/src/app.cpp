@@ -344,7 +344,11 @@ int RunChecker(const std::vector<std::string>& args) {
     // say (a bad switch, an unreadable file) on standard error.
     for (const std::string& line : out.editorLines) std::fputs((text::Cp1251ToUtf8(line) + "\n").c_str(), stdout);
     std::vector<std::string> notes = c.messages;
-    if (out.exitCode != Checked) notes.assign(out.report.Lines().begin() + 4, out.report.Lines().end());
+    if (out.exitCode != Checked) {
+      const Report::LineList lines = out.report.Lines();
+      notes.assign(lines.size() - contract::HeaderLines, {});
+      for (std::size_t i = 0; i < notes.size(); ++i) notes[i] = lines[contract::HeaderLines + i];
+    }
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
     for (const std::string& note : notes) std::fputs(ForConsole("kx: " + note + "\n").c_str(), stderr);
     return out.exitCode;
