@@ -123,7 +123,7 @@ TEST(PairSearch, ALargeTextOnThreadsIsReportedAsOnOneThread) {
       const kx::Outcome six = kx_test::CheckWithThesaurus(novel, thesaurus, args);
       ASSERT_EQ(one.exitCode, kx::Checked);
       EXPECT_GT(one.report.Lines().size(), 1000u);
-      EXPECT_TRUE(one.report.Lines() == six.report.Lines());
+      EXPECT_TRUE(one.report.Utf8() == six.report.Utf8());
       EXPECT_TRUE(one.editorLines == six.editorLines);
       EXPECT_EQ(one.notes, six.notes);
       EXPECT_EQ(one.exitCode, six.exitCode);
