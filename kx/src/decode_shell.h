@@ -213,13 +213,20 @@ class Repair {
   void AddOpener(Asking& to, std::size_t b, std::size_t e) const;
   void Ask(Asking& to, Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) const;
   void CountWords();
-  void CountWords(std::size_t from, std::size_t to, WantedCounts& words, WantedCounts& forms, WantedCounts& pairs) const;
+  struct PartCounts {  // of a part of the text, by id in words_, forms_, pairs_
+    std::vector<std::uint32_t> words, forms, pairs;
+  };
+  void CountWords(std::size_t from, std::size_t to, PartCounts& into) const;
   static constexpr std::size_t kCountPart = 256 * 1024;  // bytes a thread's part of the count has at least
   void Answer(const Asked& q);
   bool SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const;
-  bool ChooseOpener(const std::vector<std::size_t>& pending, bool strictOnly);
+  struct Candidate;
+  using Openers = std::vector<Candidate>::iterator;
+  bool ChooseOpener(const std::vector<Candidate*>& pending, bool strictOnly);
   bool GluedGuillemet(std::size_t from, std::size_t to);
-  void PairQuotes(bool choose);
+  void ListQuoteMarks(std::size_t from, std::size_t to, std::vector<std::uint32_t>& marks) const;
+  void PairQuotes(bool choose, const std::vector<std::uint32_t>& marks, Openers first, Openers end, std::size_t last);
+  std::vector<std::size_t> PartStarts(const std::vector<std::size_t>& bounds) const;
 
   std::string_view Span(std::size_t b, std::size_t e) const { return std::string_view(text_).substr(b, e - b); }
   std::uint32_t Count(std::size_t b, std::size_t e) const;
@@ -236,6 +243,7 @@ class Repair {
     std::uint8_t channel;               // which opening mark: 0 «, 1 „, 2 “
     bool afterWord;                     // a word stands right before it
     bool consulted = false;             // a closing mark with no opening looks at it
+    bool taken = false;                 // taken for the opening mark by the dictionary, and no longer a candidate
     std::uint32_t whole = 0, rest = 0;  // how often the text has the word, and the word without its first letter
   };
 
@@ -262,7 +270,7 @@ class Repair {
   bool (*dictionary_)(std::string_view folded, bool namesToo);
   std::string text_;  // the text as decided so far (see kRawOf)
   std::vector<std::uint32_t> doubtful_;    // bytes with a punctuation reading, » and line ends
-  std::vector<std::uint32_t> quoteMarks_;  // of those: the decided quotation marks, » and line ends
+  std::vector<std::vector<std::uint32_t>> quoteMarks_;  // of those, by line part: the decided quotation marks, » and line ends
   std::vector<std::uint64_t> wantedStarts_ = std::vector<std::uint64_t>((1 << 20) / 64);  // length and first two letters of asked words, a bit each
   std::vector<Asked> questions_;
   struct Glued {

@@ -376,6 +376,16 @@ std::vector<std::size_t> Repair::LineParts() const {
   return bounds;
 }
 
+// Where each line part begins in the text: after the line end before its
+// first doubtful byte (the text's end for a part with none).
+std::vector<std::size_t> Repair::PartStarts(const std::vector<std::size_t>& bounds) const {
+  std::vector<std::size_t> from(bounds.size(), Size());
+  from[0] = 0;
+  for (std::size_t k = 1; k + 1 < bounds.size(); ++k)
+    if (bounds[k] < doubtful_.size()) from[k] = doubtful_[bounds[k] - 1] + 1;
+  return from;
+}
+
 // The context rules read no further than the line (a mark's neighbours, the
 // line back to its start, the letters of a word), so that a large text is
 // decided in parts of whole lines on threads; the text's ways are then
@@ -399,8 +409,7 @@ std::string Repair::Run(std::size_t doubtful) {
     spacesAfterWords_ += t.spacesAfterWords;
     spaceAfterOneLetter_ = spaceAfterOneLetter_ || t.spaceAfterOneLetter;
   }
-  DecideByWords();
-  for (std::size_t i : doubtful_) text_[i] = static_cast<char>(kReleased[static_cast<unsigned char>(text_[i])]);
+  DecideByWords();  // which lets go of the held closing quotes too
   return std::move(text_);
 }
 
