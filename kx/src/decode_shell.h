@@ -11,6 +11,7 @@
 #include "Cp866.h"
 #include "decode_words.h"
 #include "Letters.h"
+#include "parallel.h"
 
 namespace kx::shell {
 
@@ -150,7 +151,7 @@ class Repair {
   // `bytes`: the text as it came, which the repair turns into its result in place.
   Repair(std::string bytes, std::uint32_t (*language)(std::string_view folded),
          bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr)
-      : language_(language), dictionary_(dictionary), text_(std::move(bytes)) {}
+      : language_(language), dictionary_(dictionary), text_(std::move(bytes)), threads_(PartsFor(text_.size(), kCountPart)) {}
   // `doubtful`: how many of the bytes are Doubtful.
   std::string Run(std::size_t doubtful);
 
@@ -269,6 +270,9 @@ class Repair {
   std::uint32_t (*language_)(std::string_view folded);
   bool (*dictionary_)(std::string_view folded, bool namesToo);
   std::string text_;  // the text as decided so far (see kRawOf)
+  // The repair's parallel sections, each in as many parts, a large text's
+  // on threads kept through the repair.
+  PartThreads threads_;
   std::vector<std::uint32_t> doubtful_;    // bytes with a punctuation reading, » and line ends
   std::vector<std::vector<std::uint32_t>> quoteMarks_;  // of those, by line part: the decided quotation marks, » and line ends
   std::vector<std::uint64_t> wantedStarts_ = std::vector<std::uint64_t>((1 << 20) / 64);  // length and first two letters of asked words, a bit each

@@ -282,10 +282,10 @@ void Repair::FindDoubtful(std::size_t count) {
   auto* s = reinterpret_cast<unsigned char*>(text_.data());
   const std::size_t n = text_.size();
   // Each part's list, and a slot past it for the pass's last write.
-  const std::size_t parts = PartsFor(n, kCountPart);
+  const std::size_t parts = threads_.Parts();
   std::vector<std::size_t> at(parts + 1, 0);
   if (parts > 1) {
-    RunParts(parts, [&](std::size_t k) {
+    threads_.Run([&](std::size_t k) {
       std::size_t c = 0;
       for (std::size_t i = PartBegin(n, parts, k), end = PartBegin(n, parts, k + 1); i < end; ++i) c += kDoubtful[s[i]];
       at[k + 1] = c;
@@ -305,7 +305,7 @@ void Repair::FindDoubtful(std::size_t count) {
       s[i] = kShell[b];
     }
   };
-  if (parts > 1) RunParts(parts, fill);
+  if (parts > 1) threads_.Run(fill);
   else fill(0);
   // The parts' lists one after another.
   std::size_t kept = 0;
@@ -368,7 +368,7 @@ Repair::Tally Repair::TallyDecisions(std::size_t from, std::size_t to) const {
 // A large text's parts for the work that reads no further than the line:
 // bounds in the doubtful bytes' list, each part after a line end.
 std::vector<std::size_t> Repair::LineParts() const {
-  const std::size_t parts = PartsFor(Size(), kCountPart);
+  const std::size_t parts = threads_.Parts();
   std::vector<std::size_t> bounds(parts + 1, doubtful_.size());
   bounds[0] = 0;
   for (std::size_t k = 1; k < parts; ++k)
@@ -396,7 +396,7 @@ std::string Repair::Run(std::size_t doubtful) {
   const std::vector<std::size_t> bounds = LineParts();
   const std::size_t parts = bounds.size() - 1;
   std::vector<Tally> tallies(parts);
-  RunParts(parts, [&](std::size_t k) {
+  threads_.Run([&](std::size_t k) {
     DecideByContext(bounds[k], bounds[k + 1]);
     tallies[k] = TallyDecisions(bounds[k], bounds[k + 1]);
   });

@@ -201,12 +201,12 @@ void Repair::AddOpener(Asking& to, std::size_t b, std::size_t e) const {
 // added up.
 void Repair::CountWords() {
   const std::size_t n = Size();
-  const std::size_t parts = PartsFor(n, kCountPart);
+  const std::size_t parts = threads_.Parts();
   std::vector<std::size_t> bounds(parts + 1, n);
   bounds[0] = 0;
   for (std::size_t k = 1; k < parts; ++k) bounds[k] = PartBoundFrom(text_, std::max(PartBegin(n, parts, k), bounds[k - 1]));
   std::vector<PartCounts> counts(parts);
-  RunParts(parts, [&](std::size_t k) {
+  threads_.Run([&](std::size_t k) {
     PartCounts& c = counts[k];
     c.words.assign(words_.Size(), 0);
     c.forms.assign(forms_.Size(), 0);
@@ -393,7 +393,7 @@ std::size_t Repair::RunEnd(std::size_t i) const {
 void Repair::DecideByWords() {
   const std::vector<std::size_t> bounds = LineParts();
   std::vector<Asking> parts(bounds.size() - 1);
-  RunParts(parts.size(), [&](std::size_t k) { AskAbout(parts[k], bounds[k], bounds[k + 1]); });
+  threads_.Run([&](std::size_t k) { AskAbout(parts[k], bounds[k], bounds[k + 1]); });
   for (Asking& part : parts) {  // each part let go once taken, so that the lists are not held twice
     if (questions_.empty()) questions_.swap(part.questions);
     else questions_.insert(questions_.end(), part.questions.begin(), part.questions.end());
@@ -426,7 +426,7 @@ void Repair::DecideByWords() {
   // The byte before a part: the line end that the pairing saw last.
   const auto lastBefore = [&](std::size_t k) { return k == 0 ? 0 : from[k] - 1; };
   quoteMarks_.assign(pieces, {});
-  RunParts(pieces, [&](std::size_t k) {
+  threads_.Run([&](std::size_t k) {
     ListQuoteMarks(bounds[k], bounds[k + 1], quoteMarks_[k]);
     const auto [ob, oe] = openersOf(k);
     PairQuotes(false, quoteMarks_[k], ob, oe, lastBefore(k));
@@ -468,7 +468,7 @@ void Repair::DecideByWords() {
     const auto b = std::partition_point(list.begin(), list.end(), before(from[k]));
     return std::pair{b, std::partition_point(b, list.end(), before(from[k + 1]))};
   };
-  RunParts(pieces, [&](std::size_t k) {
+  threads_.Run([&](std::size_t k) {
     const auto [q, qEnd] = inPart(questions_, k, [](const Asked& a) { return a.b; });
     std::for_each(q, qEnd, [this](const Asked& a) { Answer(a); });
     const auto [g, gEnd] = inPart(glued_, k, [](const Glued& a) { return a.b; });
