@@ -200,7 +200,7 @@ class Repair {
   void FindGluedWords();
 
   void FindDoubtful(std::size_t count);
-  void FindSigns();
+  void FindSigns(const std::vector<std::vector<std::uint32_t>>& places);
   bool LetterAt(std::size_t i) const;
   bool Continues(std::size_t i) const;
   std::size_t RunBegin(std::size_t i) const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace kx::shell {
 namespace {
@@ -272,7 +273,8 @@ void Repair::DecideByContext(std::size_t from, std::size_t to) {
 
 // The shell table over the text in place, listing its `count` doubtful
 // bytes on the way: one pass with no branch on the byte; a large text in
-// parts on threads, each part counting its own first.
+// parts on threads, each part counting its own first. Each part then lists
+// the places where a © may stand (FindSigns).
 void Repair::FindDoubtful(std::size_t count) {
   static constexpr auto kDoubtful = [] {
     std::array<std::uint8_t, 256> t{};
@@ -296,17 +298,27 @@ void Repair::FindDoubtful(std::size_t count) {
   for (std::size_t k = 0; k < parts; ++k) at[k + 1] += at[k] + 1;
   doubtful_.resize(at[parts]);
   std::uint32_t* out = doubtful_.data();
-  const auto fill = [&](std::size_t k) {
+  std::vector<std::vector<std::uint32_t>> signs(parts);
+  threads_.Run([&](std::size_t k) {
     std::size_t d = at[k];
-    for (std::size_t i = PartBegin(n, parts, k), end = PartBegin(n, parts, k + 1); i < end; ++i) {
+    const std::size_t begin = PartBegin(n, parts, k), end = PartBegin(n, parts, k + 1);
+    for (std::size_t i = begin; i < end; ++i) {
       const unsigned char b = s[i];
       out[d] = static_cast<std::uint32_t>(i);
       d += kDoubtful[b];
       s[i] = kShell[b];
     }
-  };
-  if (parts > 1) threads_.Run(fill);
-  else fill(0);
+    // A © stands alone: a й with a letter beside it is none. Where a
+    // neighbour lies in another part, the place is kept for FindSigns to tell.
+    const unsigned char copyright = kShell[kCopyright];
+    for (const unsigned char* p = s + begin; (p = static_cast<const unsigned char*>(std::memchr(p, copyright, s + end - p)));
+         ++p) {
+      const std::size_t i = static_cast<std::size_t>(p - s);
+      if (i == begin || i + 1 == end ||
+          (!text::IsLetter(s[i - 1]) && s[i - 1] != '-' && !text::IsLetter(s[i + 1])))
+        signs[k].push_back(static_cast<std::uint32_t>(i));
+    }
+  });
   // The parts' lists one after another.
   std::size_t kept = 0;
   for (std::size_t k = 0; k < parts; ++k) {
@@ -315,21 +327,23 @@ void Repair::FindDoubtful(std::size_t count) {
     kept += size;
   }
   doubtful_.resize(kept);
+  FindSigns(signs);
 }
 
 // ©: a й that stands alone, as no Russian word does ("(© 2004)", "Spears
 // © 2004"); not "5-й". Rare enough to be looked for apart from the doubtful
-// bytes, whose list it then joins, decided.
-void Repair::FindSigns() {
+// bytes, whose list it then joins, decided. `places`: each part's places
+// where it may stand, in the text's order.
+void Repair::FindSigns(const std::vector<std::vector<std::uint32_t>>& places) {
   std::vector<std::uint32_t> signs;
-  const char copyright = static_cast<char>(kShell[kCopyright]);  // nothing is decided yet
-  for (std::size_t i = text_.find(copyright); i != std::string::npos; i = text_.find(copyright, i + 1)) {
-    const unsigned char before = i > 0 ? kShell[Raw(i - 1)] : ' ';
-    if (!text::IsLetter(before) && before != '-' && !text::IsLetter(kShell[Raw(i + 1)])) {
-      Set(i, kAsClosing);
-      signs.push_back(static_cast<std::uint32_t>(i));
+  for (const std::vector<std::uint32_t>& part : places)
+    for (std::size_t i : part) {
+      const unsigned char before = i > 0 ? kShell[Raw(i - 1)] : ' ';
+      if (!text::IsLetter(before) && before != '-' && !text::IsLetter(kShell[Raw(i + 1)])) {
+        Set(i, kAsClosing);
+        signs.push_back(static_cast<std::uint32_t>(i));
+      }
     }
-  }
   if (signs.empty()) return;
   const std::size_t middle = doubtful_.size();
   doubtful_.insert(doubtful_.end(), signs.begin(), signs.end());
@@ -391,8 +405,7 @@ std::vector<std::size_t> Repair::PartStarts(const std::vector<std::size_t>& boun
 // decided in parts of whole lines on threads; the text's ways are then
 // added up over the parts.
 std::string Repair::Run(std::size_t doubtful) {
-  FindDoubtful(doubtful);
-  FindSigns();
+  FindDoubtful(doubtful);  // and the signs
   const std::vector<std::size_t> bounds = LineParts();
   const std::size_t parts = bounds.size() - 1;
   std::vector<Tally> tallies(parts);

@@ -306,7 +306,8 @@ TEST(DecodeInput, PartsOnThreadsRepairAsOneThread) {
 
 // The quote pairing runs in the parts too, with the dictionary's openers and
 // the held closing quotes: lines of candidates, nested quotes and a “ that
-// both closes and opens, repeated so that the parts' bounds fall on them.
+// both closes and opens, and signs, repeated so that the parts' bounds fall
+// on them.
 TEST(DecodeInput, QuotesInPartsOnThreadsPairAsOnOneThread) {
   const char* lines[] = {
       "Он говорит «не так» и молчит.",
@@ -317,6 +318,7 @@ TEST(DecodeInput, QuotesInPartsOnThreadsPairAsOnOneThread) {
       "Не могу отдать „всего“ сразу, сказал он: “Pater Seraphicus” и замолчал.",
       "Их принято называть«черепица», а всё — «кэшем».",
       "«Незакрытая цитата, и «не» до конца строки",
+      "© 2004 Spears, 5-й дом ©",  // a sign, found by each part of the text
   };
   std::string text;
   for (int k = 0; text.size() < 1500000; ++k) {
