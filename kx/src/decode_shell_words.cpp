@@ -394,23 +394,52 @@ void Repair::DecideByWords() {
   const std::vector<std::size_t> bounds = LineParts();
   std::vector<Asking> parts(bounds.size() - 1);
   threads_.Run([&](std::size_t k) { AskAbout(parts[k], bounds[k], bounds[k + 1]); });
-  for (Asking& part : parts) {  // each part let go once taken, so that the lists are not held twice
-    if (questions_.empty()) questions_.swap(part.questions);
-    else questions_.insert(questions_.end(), part.questions.begin(), part.questions.end());
-    if (openers_.empty()) openers_.swap(part.openers);
-    else openers_.insert(openers_.end(), part.openers.begin(), part.openers.end());
-    std::vector<Asked>().swap(part.questions);
-    std::vector<Candidate>().swap(part.openers);
-    if (parts.size() == 1) {
-      words_ = std::move(part.words);
-      forms_ = std::move(part.forms);
-      pairs_ = std::move(part.pairs);
-    } else {
-      words_.WantAll(part.words);
-      forms_.WantAll(part.forms);
-      pairs_.WantAll(part.pairs);
+  // The parts taken in order, into each table and list by a task of its
+  // own, the four on threads when there are enough; the first part's tables
+  // become the tables, the others' are named in them.
+  const auto tables = [&](WantedCounts Asking::*table, WantedCounts& into) {
+    into = std::move(parts[0].*table);
+    for (std::size_t k = 1; k < parts.size(); ++k) into.WantAll(parts[k].*table);
+  };
+  const auto merge = [&](std::size_t task) {
+    switch (task) {
+      case 0: tables(&Asking::words, words_); break;
+      case 1: tables(&Asking::forms, forms_); break;
+      case 2:
+        tables(&Asking::pairs, pairs_);
+        for (const Asking& part : parts)
+          for (std::uint32_t key : part.starts) wantedStarts_[key >> 6] |= std::uint64_t{1} << (key & 63);
+        break;
+      case 3: {
+        if (parts.size() == 1) {
+          questions_.swap(parts[0].questions);
+          openers_.swap(parts[0].openers);
+          break;
+        }
+        std::size_t questions = 0, openers = 0;
+        for (const Asking& part : parts) {
+          questions += part.questions.size();
+          openers += part.openers.size();
+        }
+        questions_.reserve(questions);
+        openers_.reserve(openers);
+        for (Asking& part : parts) {  // each part let go once taken, so that the lists are not held twice
+          questions_.insert(questions_.end(), part.questions.begin(), part.questions.end());
+          openers_.insert(openers_.end(), part.openers.begin(), part.openers.end());
+          std::vector<Asked>().swap(part.questions);
+          std::vector<Candidate>().swap(part.openers);
+        }
+        break;
+      }
     }
-    for (std::uint32_t key : part.starts) wantedStarts_[key >> 6] |= std::uint64_t{1} << (key & 63);
+  };
+  constexpr std::size_t kMergeTasks = 4;
+  if (threads_.Parts() >= kMergeTasks) {
+    threads_.Run([&](std::size_t task) {
+      if (task < kMergeTasks) merge(task);
+    });
+  } else {
+    for (std::size_t task = 0; task < kMergeTasks; ++task) merge(task);
   }
   // The quote pairing reads no further than the line either (its channels
   // start afresh at each line end): it runs in the same parts, each with its
