@@ -149,11 +149,12 @@ class Repair {
   // `language`, optional: how common a folded word form is (0: not in its
   // list); `dictionary`, optional: whether it is a word of the language.
   // `bytes`: the text as it came, which the repair turns into its result in place.
+  // `threads`: the parallel sections' parts, PartBegin's parts of the text.
   Repair(std::string bytes, std::uint32_t (*language)(std::string_view folded),
-         bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr)
-      : language_(language), dictionary_(dictionary), text_(std::move(bytes)), threads_(PartsFor(text_.size(), kCountPart)) {}
-  // `doubtful`: how many of the bytes are Doubtful.
-  std::string Run(std::size_t doubtful);
+         bool (*dictionary)(std::string_view folded, bool namesToo), PartThreads& threads)
+      : language_(language), dictionary_(dictionary), text_(std::move(bytes)), threads_(threads) {}
+  // `doubtful`: how many of the bytes of each part are Doubtful.
+  std::string Run(const std::vector<std::size_t>& doubtful);
 
  private:
   std::size_t Size() const { return text_.size(); }
@@ -199,7 +200,7 @@ class Repair {
   std::vector<std::size_t> LineParts() const;
   void FindGluedWords();
 
-  void FindDoubtful(std::size_t count);
+  void FindDoubtful(const std::vector<std::size_t>& count);
   void FindSigns(const std::vector<std::vector<std::uint32_t>>& places);
   bool LetterAt(std::size_t i) const;
   bool Continues(std::size_t i) const;
@@ -218,7 +219,6 @@ class Repair {
     std::vector<std::uint32_t> words, forms, pairs;
   };
   void CountWords(std::size_t from, std::size_t to, PartCounts& into) const;
-  static constexpr std::size_t kCountPart = 256 * 1024;  // bytes a thread's part of the count has at least
   void Answer(const Asked& q);
   bool SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const;
   struct Candidate;
@@ -272,7 +272,7 @@ class Repair {
   std::string text_;  // the text as decided so far (see kRawOf)
   // The repair's parallel sections, each in as many parts, a large text's
   // on threads kept through the repair.
-  PartThreads threads_;
+  PartThreads& threads_;
   std::vector<std::uint32_t> doubtful_;    // bytes with a punctuation reading, » and line ends
   std::vector<std::vector<std::uint32_t>> quoteMarks_;  // of those, by line part: the decided quotation marks, » and line ends
   std::vector<std::uint64_t> wantedStarts_ = std::vector<std::uint64_t>((1 << 20) / 64);  // length and first two letters of asked words, a bit each

@@ -271,11 +271,11 @@ void Repair::DecideByContext(std::size_t from, std::size_t to) {
   }
 }
 
-// The shell table over the text in place, listing its `count` doubtful
-// bytes on the way: one pass with no branch on the byte; a large text in
-// parts on threads, each part counting its own first. Each part then lists
-// the places where a © may stand (FindSigns).
-void Repair::FindDoubtful(std::size_t count) {
+// The shell table over the text in place, listing its doubtful bytes on
+// the way (`count`: how many each part has): one pass with no branch on the
+// byte; a large text in parts on threads. Each part then lists the places
+// where a © may stand (FindSigns).
+void Repair::FindDoubtful(const std::vector<std::size_t>& count) {
   static constexpr auto kDoubtful = [] {
     std::array<std::uint8_t, 256> t{};
     for (int b = 0; b < 256; ++b) t[b] = Doubtful(static_cast<unsigned char>(b));
@@ -286,16 +286,7 @@ void Repair::FindDoubtful(std::size_t count) {
   // Each part's list, and a slot past it for the pass's last write.
   const std::size_t parts = threads_.Parts();
   std::vector<std::size_t> at(parts + 1, 0);
-  if (parts > 1) {
-    threads_.Run([&](std::size_t k) {
-      std::size_t c = 0;
-      for (std::size_t i = PartBegin(n, parts, k), end = PartBegin(n, parts, k + 1); i < end; ++i) c += kDoubtful[s[i]];
-      at[k + 1] = c;
-    });
-  } else {
-    at[1] = count;
-  }
-  for (std::size_t k = 0; k < parts; ++k) at[k + 1] += at[k] + 1;
+  for (std::size_t k = 0; k < parts; ++k) at[k + 1] = at[k] + count[k] + 1;
   doubtful_.resize(at[parts]);
   std::uint32_t* out = doubtful_.data();
   std::vector<std::vector<std::uint32_t>> signs(parts);
@@ -404,7 +395,7 @@ std::vector<std::size_t> Repair::PartStarts(const std::vector<std::size_t>& boun
 // line back to its start, the letters of a word), so that a large text is
 // decided in parts of whole lines on threads; the text's ways are then
 // added up over the parts.
-std::string Repair::Run(std::size_t doubtful) {
+std::string Repair::Run(const std::vector<std::size_t>& doubtful) {
   FindDoubtful(doubtful);  // and the signs
   const std::vector<std::size_t> bounds = LineParts();
   const std::size_t parts = bounds.size() - 1;
