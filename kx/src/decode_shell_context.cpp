@@ -290,7 +290,7 @@ void Repair::FindDoubtful(const std::vector<std::size_t>& count) {
   doubtful_.resize(at[parts]);
   std::uint32_t* out = doubtful_.data();
   std::vector<std::vector<std::uint32_t>> signs(parts);
-  threads_.Run([&](std::size_t k) {
+  threads_.Run([&, s, out](std::size_t k) {  // (the pointers copied: the text's stores may alias what is referred to)
     std::size_t d = at[k];
     const std::size_t begin = PartBegin(n, parts, k), end = PartBegin(n, parts, k + 1);
     for (std::size_t i = begin; i < end; ++i) {
