@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -69,11 +71,21 @@ void RunChunks(std::size_t chunks, std::size_t parts, const std::function<void(s
   });
 }
 
+// The section's hand-over is guarded by a mutex and condition variables,
+// not by waits on atomics: this C++ library's atomic wait, on a system with
+// no futex (Windows), can leave a waiter asleep after the notify meant for it
+// (one sleeper woken of several on the same hidden slot), which hung kx.exe
+// now and then. The atomics beside are only read while spinning.
 struct PartThreads::Shared {
   const std::function<void(std::size_t)>* fn = nullptr;
-  std::atomic<unsigned> generation{0};  // one more for each section, and for the end
-  std::atomic<std::size_t> running{0};  // the threads' parts not yet ended
+  std::mutex mutex;
+  std::condition_variable started;  // a section, or the end, is there
+  std::condition_variable ended;    // the threads' parts have all ended
+  unsigned generation = 0;          // one more for each section, and for the end
+  std::size_t running = 0;          // the threads' parts not yet ended
   bool stop = false;
+  std::atomic<unsigned> generationSeen{0};  // copies of the two, to spin on
+  std::atomic<std::size_t> runningSeen{0};
   std::vector<std::exception_ptr> failed;
   std::vector<std::size_t> here;  // parts whose thread could not start
   std::vector<std::thread> threads;
@@ -81,15 +93,11 @@ struct PartThreads::Shared {
 
 namespace {
 
-// Waits until `a` is no longer `old`: a short spin first, since the next
-// section mostly follows soon; then asleep.
-template <class T>
-void WaitWhile(const std::atomic<T>& a, T old) {
-  for (int spin = 0; spin < 2000; ++spin) {
-    if (a.load(std::memory_order_acquire) != old) return;
-    std::this_thread::yield();
-  }
-  while (a.load(std::memory_order_acquire) == old) a.wait(old, std::memory_order_acquire);
+// A short spin first, since the next section mostly follows soon; the
+// caller then sleeps on its condition under the mutex.
+template <class T, class Pred>
+void SpinWhile(const std::atomic<T>& a, Pred stillWaiting) {
+  for (int spin = 0; spin < 2000 && stillWaiting(a.load(std::memory_order_acquire)); ++spin) std::this_thread::yield();
 }
 
 }  // namespace
@@ -102,15 +110,23 @@ PartThreads::PartThreads(std::size_t parts) : parts_(std::max<std::size_t>(1, pa
     try {
       s.threads.emplace_back([&s, k] {
         for (unsigned seen = 0;;) {
-          WaitWhile(s.generation, seen);
-          seen = s.generation.load(std::memory_order_acquire);
-          if (s.stop) return;
+          SpinWhile(s.generationSeen, [seen](unsigned g) { return g == seen; });
+          const std::function<void(std::size_t)>* fn;
+          {
+            std::unique_lock<std::mutex> lock(s.mutex);
+            s.started.wait(lock, [&] { return s.generation != seen; });
+            seen = s.generation;
+            if (s.stop) return;
+            fn = s.fn;
+          }
           try {
-            (*s.fn)(k);
+            (*fn)(k);
           } catch (...) {
             s.failed[k] = std::current_exception();
           }
-          if (s.running.fetch_sub(1, std::memory_order_acq_rel) == 1) s.running.notify_one();
+          std::lock_guard<std::mutex> lock(s.mutex);
+          s.runningSeen.store(--s.running, std::memory_order_release);
+          if (s.running == 0) s.ended.notify_one();
         }
       });
     } catch (const std::system_error&) {
@@ -121,19 +137,26 @@ PartThreads::PartThreads(std::size_t parts) : parts_(std::max<std::size_t>(1, pa
 
 PartThreads::~PartThreads() {
   Shared& s = *shared_;
-  s.stop = true;
-  s.generation.fetch_add(1, std::memory_order_release);
-  s.generation.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.stop = true;
+    s.generationSeen.store(++s.generation, std::memory_order_release);
+  }
+  s.started.notify_all();
   for (std::thread& t : s.threads) t.join();
 }
 
 void PartThreads::Run(const std::function<void(std::size_t)>& fn) {
   Shared& s = *shared_;
   if (!s.threads.empty()) {
-    s.fn = &fn;
-    s.running.store(s.threads.size(), std::memory_order_relaxed);
-    s.generation.fetch_add(1, std::memory_order_release);
-    s.generation.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      s.fn = &fn;
+      s.running = s.threads.size();
+      s.runningSeen.store(s.running, std::memory_order_relaxed);
+      s.generationSeen.store(++s.generation, std::memory_order_release);
+    }
+    s.started.notify_all();
   }
   const auto run = [&](std::size_t k) {
     try {
@@ -144,8 +167,11 @@ void PartThreads::Run(const std::function<void(std::size_t)>& fn) {
   };
   run(0);
   for (std::size_t k : s.here) run(k);
-  if (!s.threads.empty())
-    for (std::size_t left; (left = s.running.load(std::memory_order_acquire)) != 0;) WaitWhile(s.running, left);
+  if (!s.threads.empty()) {
+    SpinWhile(s.runningSeen, [](std::size_t left) { return left != 0; });
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.ended.wait(lock, [&] { return s.running == 0; });
+  }
   std::exception_ptr first;
   for (std::exception_ptr& e : s.failed)
     if (e && !first) first = std::exchange(e, nullptr);
