@@ -161,16 +161,6 @@ class MergedTables {
       hashes[t].resize(tables[t]->Size());
       byShare[t].resize(tables[t]->Size());
     }
-    RunChunks(tables.size(), shares_, [&](std::size_t t) {
-      std::vector<std::uint32_t>& begin = shareBegin[t];
-      for (std::uint32_t local = 0; local < hashes[t].size(); ++local) {
-        hashes[t][local] = tables[t]->Hash(local);
-        ++begin[ShareOf(hashes[t][local]) + 1];
-      }
-      for (std::size_t p = 0; p < shares_; ++p) begin[p + 1] += begin[p];
-      std::vector<std::uint32_t> at(begin.begin(), begin.end() - 1);
-      for (std::uint32_t local = 0; local < hashes[t].size(); ++local) byShare[t][at[ShareOf(hashes[t][local])]++] = local;
-    });
     // Each share's keys, the parts in order, each with its place in the
     // share's table and whether the part met it first: into the share's own
     // list, as the parts' arrays written by every thread at once would have
@@ -179,59 +169,83 @@ class MergedTables {
     std::vector<std::vector<Met>> met(shares_);
     std::vector<std::vector<std::size_t>> metBegin(shares_, std::vector<std::size_t>(tables.size() + 1));
     for (std::vector<Met>& m : met) m.reserve(all / shares_ + all / shares_ / 4 + 64);
-    RunParts(shares_, [&](std::size_t p) {
-      // The share's own objects, on its own stack: next to the other shares'
-      // in their arrays, each push_back would write a cache line they read.
-      FormTable mine = std::move(tables_[p]);
-      std::vector<Met> list = std::move(met[p]);
-      std::vector<std::uint32_t> sum = std::move(sums[p]);
-      for (std::size_t t = 0; t < tables.size(); ++t) {
-        metBegin[p][t] = list.size();
-        const std::uint32_t* w = weights.empty() ? nullptr : weights[t]->data();
-        std::uint32_t fresh = 0;
-        for (std::uint32_t k = shareBegin[t][p]; k < shareBegin[t][p + 1]; ++k) {
-          const std::uint32_t local = byShare[t][k];
-          const std::uint32_t before = mine.Size(), id = mine.Intern(*tables[t], local, hashes[t][local]);
-          const bool isNew = id == before;
-          if (isNew) ++fresh;
-          list.push_back({local, id | static_cast<std::uint32_t>(p) << ShareShift | (isNew ? NewBit : 0)});
-          if (w) {
-            if (isNew) sum.push_back(0);
-            sum[id] += w[local];
+    std::vector<std::uint32_t> first(tables.size() + 1, 0);  // where each part's new keys begin among the ids
+    const auto eachTable = [&](std::size_t k, auto&& fn) {
+      for (std::size_t t = k; t < tables.size(); t += shares_) fn(t);
+    };
+    RunPhases(shares_, {
+      [&](std::size_t k) {
+        eachTable(k, [&](std::size_t t) {
+          std::vector<std::uint32_t>& begin = shareBegin[t];
+          for (std::uint32_t local = 0; local < hashes[t].size(); ++local) {
+            hashes[t][local] = tables[t]->Hash(local);
+            ++begin[ShareOf(hashes[t][local]) + 1];
           }
+          for (std::size_t p = 0; p < shares_; ++p) begin[p + 1] += begin[p];
+          std::vector<std::uint32_t> at(begin.begin(), begin.end() - 1);
+          for (std::uint32_t local = 0; local < hashes[t].size(); ++local) byShare[t][at[ShareOf(hashes[t][local])]++] = local;
+        });
+      },
+      [&](std::size_t p) {
+        // The share's own objects, on its own stack: next to the other
+        // shares' in their arrays, each push_back would write a cache line
+        // they read.
+        FormTable mine = std::move(tables_[p]);
+        std::vector<Met> list = std::move(met[p]);
+        std::vector<std::uint32_t> sum = std::move(sums[p]);
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+          metBegin[p][t] = list.size();
+          const std::uint32_t* w = weights.empty() ? nullptr : weights[t]->data();
+          std::uint32_t fresh = 0;
+          for (std::uint32_t k = shareBegin[t][p]; k < shareBegin[t][p + 1]; ++k) {
+            const std::uint32_t local = byShare[t][k];
+            const std::uint32_t before = mine.Size(), id = mine.Intern(*tables[t], local, hashes[t][local]);
+            const bool isNew = id == before;
+            fresh += isNew;
+            list.push_back({local, id | static_cast<std::uint32_t>(p) << ShareShift | (isNew ? NewBit : 0)});
+            if (w) {
+              if (isNew) sum.push_back(0);
+              sum[id] += w[local];
+            }
+          }
+          news[p][t] = fresh;
         }
-        news[p][t] = fresh;
-      }
-      metBegin[p][tables.size()] = list.size();
-      tables_[p] = std::move(mine);
-      met[p] = std::move(list);
-      sums[p] = std::move(sum);
-    });
-    // Where each part's new keys begin among the ids.
-    std::vector<std::uint32_t> first(tables.size() + 1, 0);
-    for (std::size_t t = 0; t < tables.size(); ++t) {
-      std::uint32_t fresh = 0;
-      for (std::size_t p = 0; p < shares_; ++p) fresh += news[p][t];
-      first[t + 1] = first[t] + fresh;
-    }
-    sources_.resize(first.back());
-    if (!weights.empty()) sums_.resize(first.back());
-    for (std::size_t p = 0; p < shares_; ++p) global_[p].resize(tables_[p].Size());
-    RunChunks(tables.size(), shares_, [&](std::size_t t) {
-      for (std::size_t p = 0; p < shares_; ++p)
-        for (std::size_t k = metBegin[p][t]; k < metBegin[p][t + 1]; ++k) ids_[t][met[p][k].local] = met[p][k].entry;
-      std::uint32_t id = first[t];
-      for (std::uint32_t local = 0; local < ids_[t].size(); ++local) {
-        const std::uint32_t e = ids_[t][local];
-        if (!(e & NewBit)) continue;
-        global_[Share(e)][Local(e)] = id;
-        sources_[id] = {static_cast<std::uint32_t>(t), local};
-        if (!weights.empty()) sums_[id] = sums[Share(e)][Local(e)];
-        ++id;
-      }
-    });
-    RunChunks(tables.size(), shares_, [&](std::size_t t) {
-      for (std::uint32_t& e : ids_[t]) e = global_[Share(e)][Local(e)];
+        metBegin[p][tables.size()] = list.size();
+        tables_[p] = std::move(mine);
+        met[p] = std::move(list);
+        sums[p] = std::move(sum);
+      },
+      [&](std::size_t k) {
+        if (k != 0) return;
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+          std::uint32_t fresh = 0;
+          for (std::size_t p = 0; p < shares_; ++p) fresh += news[p][t];
+          first[t + 1] = first[t] + fresh;
+        }
+        sources_.resize(first.back());
+        if (!weights.empty()) sums_.resize(first.back());
+        for (std::size_t p = 0; p < shares_; ++p) global_[p].resize(tables_[p].Size());
+      },
+      [&](std::size_t k) {
+        eachTable(k, [&](std::size_t t) {
+          for (std::size_t p = 0; p < shares_; ++p)
+            for (std::size_t i = metBegin[p][t]; i < metBegin[p][t + 1]; ++i) ids_[t][met[p][i].local] = met[p][i].entry;
+          std::uint32_t id = first[t];
+          for (std::uint32_t local = 0; local < ids_[t].size(); ++local) {
+            const std::uint32_t e = ids_[t][local];
+            if (!(e & NewBit)) continue;
+            global_[Share(e)][Local(e)] = id;
+            sources_[id] = {static_cast<std::uint32_t>(t), local};
+            if (!weights.empty()) sums_[id] = sums[Share(e)][Local(e)];
+            ++id;
+          }
+        });
+      },
+      [&](std::size_t k) {
+        eachTable(k, [&](std::size_t t) {
+          for (std::uint32_t& e : ids_[t]) e = global_[Share(e)][Local(e)];
+        });
+      },
     });
   }
 
