@@ -77,7 +77,9 @@ void RunPhases(std::size_t parts, std::initializer_list<Step> phases) {
   std::condition_variable changed;
   std::size_t threads = 0;  // 0 until every thread that will run has started
   std::size_t waiting = 0, generation = 0;
-  bool failed = false;
+  bool failed = false;  // a part has thrown
+  bool stop = false;    // failed, as the last step's end found it: a thread
+                        // late to wake must not see a later step's failure
   std::exception_ptr first;
   const auto run = [&](std::size_t j) {
     std::unique_lock lock(mutex);
@@ -95,13 +97,14 @@ void RunPhases(std::size_t parts, std::initializer_list<Step> phases) {
       lock.lock();
       if (++waiting == threads) {
         waiting = 0;
+        stop = failed;
         ++generation;
         changed.notify_all();
       } else {
         const std::size_t mine = generation;
         changed.wait(lock, [&] { return generation != mine; });
       }
-      if (failed) return;
+      if (stop) return;
     }
   };
   std::vector<std::thread> others;

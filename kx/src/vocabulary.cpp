@@ -138,8 +138,13 @@ class MergedTables {
   struct Source { std::uint32_t part, local; };  // where a key first appears
 
   // `weights[t][local]`, when given, are summed per key (the words' counts).
+  // The caller's own work may go on the same threads: `sized` once the
+  // number of keys is known (on the calling thread), then `then(k)` for part
+  // k of Parts() once every id is (so that no thread starts twice).
   MergedTables(const std::vector<const FormTable*>& tables, std::size_t threads,
-               const std::vector<const std::vector<std::uint32_t>*>& weights = {})
+               const std::vector<const std::vector<std::uint32_t>*>& weights = {},
+               const std::function<void(const MergedTables&)>& sized = {},
+               const std::function<void(const MergedTables&, std::size_t)>& then = {})
       : shares_(std::clamp<std::size_t>(threads, 1, MaxShares)), tables_(shares_), global_(shares_), ids_(tables.size()) {
     std::size_t all = 0;
     for (const FormTable* t : tables) all += t->Size();
@@ -225,6 +230,7 @@ class MergedTables {
         sources_.resize(first.back());
         if (!weights.empty()) sums_.resize(first.back());
         for (std::size_t p = 0; p < shares_; ++p) global_[p].resize(tables_[p].Size());
+        if (sized) sized(*this);
       },
       [&](std::size_t k) {
         eachTable(k, [&](std::size_t t) {
@@ -246,10 +252,14 @@ class MergedTables {
           for (std::uint32_t& e : ids_[t]) e = global_[Share(e)][Local(e)];
         });
       },
+      [&](std::size_t k) {
+        if (then) then(*this, k);
+      },
     });
   }
 
   std::uint32_t Size() const { return static_cast<std::uint32_t>(sources_.size()); }
+  std::size_t Parts() const { return shares_; }
   // The id of key `local` of part `t`.
   const std::vector<std::uint32_t>& Ids(std::size_t t) const { return ids_[t]; }
   Source SourceOf(std::uint32_t id) const { return sources_[id]; }
@@ -333,19 +343,21 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
       tables.push_back(&part.forms);
       counts.push_back(&part.counts);
     }
-    merged.emplace(tables, wordParts, counts);
-    v.forms.resize(merged->Size());
-    RunParts(wordParts, [&](std::size_t k) {
-      for (std::uint32_t id = PartBegin(v.forms.size(), wordParts, k), end = PartBegin(v.forms.size(), wordParts, k + 1); id < end; ++id) {
-        const MergedTables::Source s = merged->SourceOf(id);
+    merged.emplace(tables, wordParts, counts, [&](const MergedTables& m) { v.forms.resize(m.Size()); }, [&](const MergedTables& m, std::size_t k) {
+      const std::size_t parts = m.Parts();
+      for (std::uint32_t id = PartBegin(v.forms.size(), parts, k), end = PartBegin(v.forms.size(), parts, k + 1); id < end; ++id) {
+        const MergedTables::Source s = m.SourceOf(id);
         Form& f = v.forms[id];
         f.text = read[s.part].forms.Spelling(s.local);
         f.cyrillic = read[s.part].cyrillic[s.local];
-        f.count = merged->Weight(id);
+        f.count = m.Weight(id);
       }
-      const std::uint32_t* ids = merged->Ids(k).data();
-      for (std::size_t i = PartBegin(words.size(), wordParts, k), end = PartBegin(words.size(), wordParts, k + 1); i < end; ++i)
-        v.tokenForm[i] = ids[v.tokenForm[i]];
+      // The words of run t, by the run's ids.
+      for (std::size_t t = k; t < wordParts; t += parts) {
+        const std::uint32_t* ids = m.Ids(t).data();
+        for (std::size_t i = PartBegin(words.size(), wordParts, t), end = PartBegin(words.size(), wordParts, t + 1); i < end; ++i)
+          v.tokenForm[i] = ids[v.tokenForm[i]];
+      }
     });
     read.clear();  // the merged tables find the forms from here on
   }
@@ -385,7 +397,6 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   } else {
     std::vector<const FormTable*> tables;
     for (const FormTable& t : chunkStems) tables.push_back(&t);
-    const MergedTables stems(tables, formParts);
     std::vector<std::uint32_t> lemmaOffsets(chunks);
     std::size_t allLemmas = 0;
     for (const std::vector<Lemma>& l : lemmas) allLemmas += l.size();
@@ -394,12 +405,14 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
       lemmaOffsets[c] = static_cast<std::uint32_t>(v.lemmas.size());
       v.lemmas.insert(v.lemmas.end(), lemmas[c].begin(), lemmas[c].end());
     }
-    RunChunks(chunks, formParts, [&](std::size_t c) {
-      const auto [begin, end] = formsOf(c);
-      const std::uint32_t* ids = stems.Ids(c).data();
-      for (Form* f = begin; f != end; ++f) {
-        f->lemmaBegin += lemmaOffsets[c];
-        f->stem = ids[f->stem];
+    const MergedTables stems(tables, formParts, {}, {}, [&](const MergedTables& m, std::size_t k) {
+      for (std::size_t c = k; c < chunks; c += m.Parts()) {
+        const auto [begin, end] = formsOf(c);
+        const std::uint32_t* ids = m.Ids(c).data();
+        for (Form* f = begin; f != end; ++f) {
+          f->lemmaBegin += lemmaOffsets[c];
+          f->stem = ids[f->stem];
+        }
       }
     });
     v.stemCount = stems.Size();

@@ -146,9 +146,14 @@ TEST(Parallel, StepsRunInTurnAndAFailingOneEndsTheWork) {
       [&](std::size_t) { ++third; },
     });
   };
-  EXPECT_THROW(run(), std::runtime_error);
-  EXPECT_EQ(sums, std::vector<int>(Parts, 15));
-  EXPECT_EQ(third, 0);
+  // Many times: a thread slow to wake from one step's end once saw the next
+  // step's failure and left, and the others waited for it for ever.
+  for (int round = 0; round < 200; ++round) {
+    std::fill(sums.begin(), sums.end(), 0);
+    EXPECT_THROW(run(), std::runtime_error);
+    EXPECT_EQ(sums, std::vector<int>(Parts, 15));
+    EXPECT_EQ(third, 0);
+  }
 }
 
 TEST(Parallel, APartThatFailsReachesTheCallerAfterEveryPartHasEnded) {
