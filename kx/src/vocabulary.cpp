@@ -1,6 +1,7 @@
 #include "vocabulary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "form_table.h"
@@ -138,34 +139,22 @@ class MergedTables {
   struct Source { std::uint32_t part, local; };  // where a key first appears
 
   // `weights[t][local]`, when given, are summed per key (the words' counts).
-  // The caller's own work may go on the same threads: `sized` once the
-  // number of keys is known (on the calling thread), then `then(k)` for part
-  // k of Parts() once every id is (so that no thread starts twice).
+  // The caller's own work may go on the same threads (so that none starts
+  // twice): `fill(k, parts)`, its part k of `parts`, first, to fill the
+  // tables; `sized` once the number of keys is known (on the calling
+  // thread); then `then(k)` for part k of Parts() once every id is.
   MergedTables(const std::vector<const FormTable*>& tables, std::size_t threads,
                const std::vector<const std::vector<std::uint32_t>*>& weights = {},
+               const std::function<void(std::size_t, std::size_t)>& fill = {},
                const std::function<void(const MergedTables&)>& sized = {},
                const std::function<void(const MergedTables&, std::size_t)>& then = {})
       : shares_(std::clamp<std::size_t>(threads, 1, MaxShares)), tables_(shares_), global_(shares_), ids_(tables.size()) {
-    std::size_t all = 0;
-    for (const FormTable* t : tables) all += t->Size();
-    // What the threads fill is made here: memory a thread takes stays in its
-    // own heap after.
-    for (std::size_t t = 0; t < tables.size(); ++t) ids_[t].resize(tables[t]->Size());
     std::vector<std::vector<std::uint32_t>> news(shares_, std::vector<std::uint32_t>(tables.size()));
     std::vector<std::vector<std::uint32_t>> sums(shares_);
-    for (std::size_t p = 0; p < shares_; ++p) {
-      const std::size_t expected = all / shares_ * 2 / 3;  // a guess: a third of the parts' keys met before
-      tables_[p].Reserve(expected, expected * 2);
-      if (!weights.empty()) sums[p].reserve(expected);
-    }
     // Each part's keys by share, each share's in the order of their ids, with
     // their hashes.
     std::vector<std::vector<std::uint32_t>> hashes(tables.size()), byShare(tables.size());
     std::vector<std::vector<std::uint32_t>> shareBegin(tables.size(), std::vector<std::uint32_t>(shares_ + 1));
-    for (std::size_t t = 0; t < tables.size(); ++t) {
-      hashes[t].resize(tables[t]->Size());
-      byShare[t].resize(tables[t]->Size());
-    }
     // Each share's keys, the parts in order, each with its place in the
     // share's table and whether the part met it first: into the share's own
     // list, as the parts' arrays written by every thread at once would have
@@ -173,12 +162,32 @@ class MergedTables {
     struct Met { std::uint32_t local, entry; };
     std::vector<std::vector<Met>> met(shares_);
     std::vector<std::vector<std::size_t>> metBegin(shares_, std::vector<std::size_t>(tables.size() + 1));
-    for (std::vector<Met>& m : met) m.reserve(all / shares_ + all / shares_ / 4 + 64);
     std::vector<std::uint32_t> first(tables.size() + 1, 0);  // where each part's new keys begin among the ids
     const auto eachTable = [&](std::size_t k, auto&& fn) {
       for (std::size_t t = k; t < tables.size(); t += shares_) fn(t);
     };
     RunPhases(shares_, {
+      [&](std::size_t k) {
+        if (fill) fill(k, shares_);
+      },
+      [&](std::size_t k) {
+        // What the threads fill is made here, on the calling thread: memory
+        // a thread takes stays in its own heap after.
+        if (k != 0) return;
+        std::size_t all = 0;
+        for (const FormTable* t : tables) all += t->Size();
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+          ids_[t].resize(tables[t]->Size());
+          hashes[t].resize(tables[t]->Size());
+          byShare[t].resize(tables[t]->Size());
+        }
+        for (std::size_t p = 0; p < shares_; ++p) {
+          const std::size_t expected = all / shares_ * 2 / 3;  // a guess: a third of the parts' keys met before
+          tables_[p].Reserve(expected, expected * 2);
+          if (!weights.empty()) sums[p].reserve(expected);
+          met[p].reserve(all / shares_ + all / shares_ / 4 + 64);
+        }
+      },
       [&](std::size_t k) {
         eachTable(k, [&](std::size_t t) {
           std::vector<std::uint32_t>& begin = shareBegin[t];
@@ -318,16 +327,17 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
       part.counts.reserve(forms);
       part.cyrillic.reserve(forms);
     }
-  RunParts(wordParts, [&](std::size_t k) {
+  const auto readRun = [&](std::size_t k) {
     const std::size_t begin = PartBegin(words.size(), wordParts, k), end = PartBegin(words.size(), wordParts, k + 1);
     WordsPart part = std::move(read[k]);  // not beside the other parts' while it grows: see MergedTables
     ReadWords(text, words.data() + begin, words.data() + end, v.tokenForm.data() + begin, part);
     read[k] = std::move(part);
-  });
+  };
   // One run: its ids stand. Several: merged, ids in the order of first
   // appearance in the whole text, as one run would give them.
   std::optional<MergedTables> merged;
   if (wordParts == 1) {
+    readRun(0);
     WordsPart& part = read[0];
     v.forms.resize(part.counts.size());
     for (std::uint32_t id = 0; id < v.forms.size(); ++id) {
@@ -343,7 +353,10 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
       tables.push_back(&part.forms);
       counts.push_back(&part.counts);
     }
-    merged.emplace(tables, wordParts, counts, [&](const MergedTables& m) { v.forms.resize(m.Size()); }, [&](const MergedTables& m, std::size_t k) {
+    const auto fill = [&](std::size_t k, std::size_t parts) {
+      for (std::size_t t = k; t < wordParts; t += parts) readRun(t);
+    };
+    merged.emplace(tables, wordParts, counts, fill, [&](const MergedTables& m) { v.forms.resize(m.Size()); }, [&](const MergedTables& m, std::size_t k) {
       const std::size_t parts = m.Parts();
       for (std::uint32_t id = PartBegin(v.forms.size(), parts, k), end = PartBegin(v.forms.size(), parts, k + 1); id < end; ++id) {
         const MergedTables::Source s = m.SourceOf(id);
@@ -378,7 +391,7 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   if (chunks > 1)
     for (std::vector<Lemma>& l : lemmas) l.reserve(perChunk + perChunk / 2);
   std::vector<FormTable> chunkStems(chunks, FormTable(std::min<std::size_t>(perChunk, 4096)));
-  RunChunks(chunks, formParts, [&](std::size_t c) {
+  const auto describe = [&](std::size_t c) {
     const auto [begin, end] = formsOf(c);
     std::vector<Lemma> found = std::move(lemmas[c]);
     FormTable stems = std::move(chunkStems[c]);
@@ -390,22 +403,29 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
     }
     lemmas[c] = std::move(found);
     chunkStems[c] = std::move(stems);
-  });
+  };
   if (chunks == 1) {
+    describe(0);
     v.lemmas = std::move(lemmas[0]);
     v.stemCount = chunkStems[0].Size();
   } else {
     std::vector<const FormTable*> tables;
     for (const FormTable& t : chunkStems) tables.push_back(&t);
     std::vector<std::uint32_t> lemmaOffsets(chunks);
-    std::size_t allLemmas = 0;
-    for (const std::vector<Lemma>& l : lemmas) allLemmas += l.size();
-    v.lemmas.reserve(allLemmas);
-    for (std::size_t c = 0; c < chunks; ++c) {
-      lemmaOffsets[c] = static_cast<std::uint32_t>(v.lemmas.size());
-      v.lemmas.insert(v.lemmas.end(), lemmas[c].begin(), lemmas[c].end());
-    }
-    const MergedTables stems(tables, formParts, {}, {}, [&](const MergedTables& m, std::size_t k) {
+    std::atomic<std::size_t> next{0};
+    const auto fill = [&](std::size_t, std::size_t) {
+      for (std::size_t c = next++; c < chunks; c = next++) describe(c);
+    };
+    const auto joinLemmas = [&](const MergedTables&) {
+      std::size_t allLemmas = 0;
+      for (const std::vector<Lemma>& l : lemmas) allLemmas += l.size();
+      v.lemmas.reserve(allLemmas);
+      for (std::size_t c = 0; c < chunks; ++c) {
+        lemmaOffsets[c] = static_cast<std::uint32_t>(v.lemmas.size());
+        v.lemmas.insert(v.lemmas.end(), lemmas[c].begin(), lemmas[c].end());
+      }
+    };
+    const MergedTables stems(tables, formParts, {}, fill, joinLemmas, [&](const MergedTables& m, std::size_t k) {
       for (std::size_t c = k; c < chunks; c += m.Parts()) {
         const auto [begin, end] = formsOf(c);
         const std::uint32_t* ids = m.Ids(c).data();
