@@ -58,14 +58,11 @@ void CountStems(const std::vector<Word>& words, const Vocabulary& v, const std::
 NameStems ClassifyStems(const std::vector<Word>& words, const Vocabulary& v) {
   const std::size_t parts = WordParts(words.size());
   std::vector<std::uint32_t> packed(v.forms.size());
-  std::vector<std::vector<Seen>> counted(parts);
-  counted[0].resize(v.stemCount);
+  // Made here: memory a thread takes stays in its own heap after.
+  std::vector<std::vector<Seen>> counted(parts, std::vector<Seen>(v.stemCount));
   std::vector<Seen>& seen = counted[0];
   RunPhases(parts, {
-    [&](std::size_t k) {
-      PackForms(v, parts, k, packed);
-      if (k != 0) counted[k].resize(v.stemCount);  // zeroed by the parts at once; freed before the stage ends
-    },
+    [&](std::size_t k) { PackForms(v, parts, k, packed); },
     [&](std::size_t k) {
       CountStems(words, v, packed, PartBegin(words.size(), parts, k), PartBegin(words.size(), parts, k + 1), counted[k]);
     },

@@ -151,17 +151,10 @@ class MergedTables {
       : shares_(std::clamp<std::size_t>(threads, 1, MaxShares)), tables_(shares_), global_(shares_), ids_(tables.size()) {
     std::vector<std::vector<std::uint32_t>> news(shares_, std::vector<std::uint32_t>(tables.size()));
     std::vector<std::vector<std::uint32_t>> sums(shares_);
-    // Each part's keys by share, each share's in the order of their ids, with
-    // their hashes.
-    std::vector<std::vector<std::uint32_t>> hashes(tables.size()), byShare(tables.size());
+    // Each part's keys by share, each share's in the order of their ids; ids_
+    // holds their hashes until it holds what the shares found.
+    std::vector<std::vector<std::uint32_t>> byShare(tables.size());
     std::vector<std::vector<std::uint32_t>> shareBegin(tables.size(), std::vector<std::uint32_t>(shares_ + 1));
-    // Each share's keys, the parts in order, each with its place in the
-    // share's table and whether the part met it first: into the share's own
-    // list, as the parts' arrays written by every thread at once would have
-    // their cache lines passed from thread to thread.
-    struct Met { std::uint32_t local, entry; };
-    std::vector<std::vector<Met>> met(shares_);
-    std::vector<std::vector<std::size_t>> metBegin(shares_, std::vector<std::size_t>(tables.size() + 1));
     std::vector<std::uint32_t> first(tables.size() + 1, 0);  // where each part's new keys begin among the ids
     const auto eachTable = [&](std::size_t k, auto&& fn) {
       for (std::size_t t = k; t < tables.size(); t += shares_) fn(t);
@@ -178,45 +171,46 @@ class MergedTables {
         for (const FormTable* t : tables) all += t->Size();
         for (std::size_t t = 0; t < tables.size(); ++t) {
           ids_[t].resize(tables[t]->Size());
-          hashes[t].resize(tables[t]->Size());
           byShare[t].resize(tables[t]->Size());
         }
         for (std::size_t p = 0; p < shares_; ++p) {
-          const std::size_t expected = all / shares_ * 2 / 3;  // a guess: a third of the parts' keys met before
-          tables_[p].Reserve(expected, expected * 2);
+          // A guess from a novel's runs: of the parts' keys 55 % are new, a key
+          // is 1.3 units on average.
+          const std::size_t expected = all / shares_ * 3 / 5;
+          tables_[p].Reserve(expected, expected * 3 / 2);
           if (!weights.empty()) sums[p].reserve(expected);
-          met[p].reserve(all / shares_ + all / shares_ / 4 + 64);
         }
       },
       [&](std::size_t k) {
         eachTable(k, [&](std::size_t t) {
           std::vector<std::uint32_t>& begin = shareBegin[t];
-          for (std::uint32_t local = 0; local < hashes[t].size(); ++local) {
-            hashes[t][local] = tables[t]->Hash(local);
-            ++begin[ShareOf(hashes[t][local]) + 1];
+          std::uint32_t* hashes = ids_[t].data();
+          for (std::uint32_t local = 0; local < ids_[t].size(); ++local) {
+            hashes[local] = tables[t]->Hash(local);
+            ++begin[ShareOf(hashes[local]) + 1];
           }
           for (std::size_t p = 0; p < shares_; ++p) begin[p + 1] += begin[p];
           std::vector<std::uint32_t> at(begin.begin(), begin.end() - 1);
-          for (std::uint32_t local = 0; local < hashes[t].size(); ++local) byShare[t][at[ShareOf(hashes[t][local])]++] = local;
+          for (std::uint32_t local = 0; local < ids_[t].size(); ++local) byShare[t][at[ShareOf(hashes[local])]++] = local;
         });
       },
       [&](std::size_t p) {
-        // The share's own objects, on its own stack: next to the other
-        // shares' in their arrays, each push_back would write a cache line
-        // they read.
+        // Each share's keys, the parts in order: ids_ gets each key's place in
+        // the share's table and whether the part met it first. The share's
+        // own objects are on its own stack: next to the other shares' in
+        // their arrays, each push_back would write a cache line they read.
         FormTable mine = std::move(tables_[p]);
-        std::vector<Met> list = std::move(met[p]);
         std::vector<std::uint32_t> sum = std::move(sums[p]);
         for (std::size_t t = 0; t < tables.size(); ++t) {
-          metBegin[p][t] = list.size();
+          std::uint32_t* ids = ids_[t].data();
           const std::uint32_t* w = weights.empty() ? nullptr : weights[t]->data();
           std::uint32_t fresh = 0;
           for (std::uint32_t k = shareBegin[t][p]; k < shareBegin[t][p + 1]; ++k) {
             const std::uint32_t local = byShare[t][k];
-            const std::uint32_t before = mine.Size(), id = mine.Intern(*tables[t], local, hashes[t][local]);
+            const std::uint32_t before = mine.Size(), id = mine.Intern(*tables[t], local, ids[local]);
             const bool isNew = id == before;
             fresh += isNew;
-            list.push_back({local, id | static_cast<std::uint32_t>(p) << ShareShift | (isNew ? NewBit : 0)});
+            ids[local] = id | static_cast<std::uint32_t>(p) << ShareShift | (isNew ? NewBit : 0);
             if (w) {
               if (isNew) sum.push_back(0);
               sum[id] += w[local];
@@ -224,9 +218,7 @@ class MergedTables {
           }
           news[p][t] = fresh;
         }
-        metBegin[p][tables.size()] = list.size();
         tables_[p] = std::move(mine);
-        met[p] = std::move(list);
         sums[p] = std::move(sum);
       },
       [&](std::size_t k) {
@@ -236,15 +228,14 @@ class MergedTables {
           for (std::size_t p = 0; p < shares_; ++p) fresh += news[p][t];
           first[t + 1] = first[t] + fresh;
         }
-        sources_.resize(first.back());
+        size_ = first.back();
+        sources_.resize(size_);
         if (!weights.empty()) sums_.resize(first.back());
         for (std::size_t p = 0; p < shares_; ++p) global_[p].resize(tables_[p].Size());
         if (sized) sized(*this);
       },
       [&](std::size_t k) {
         eachTable(k, [&](std::size_t t) {
-          for (std::size_t p = 0; p < shares_; ++p)
-            for (std::size_t i = metBegin[p][t]; i < metBegin[p][t + 1]; ++i) ids_[t][met[p][i].local] = met[p][i].entry;
           std::uint32_t id = first[t];
           for (std::uint32_t local = 0; local < ids_[t].size(); ++local) {
             const std::uint32_t e = ids_[t][local];
@@ -267,7 +258,14 @@ class MergedTables {
     });
   }
 
-  std::uint32_t Size() const { return static_cast<std::uint32_t>(sources_.size()); }
+  // What Find needs, and no more (the parts' ids, the sources, the sums go).
+  void KeepOnlyLookup() {
+    ids_ = {};
+    sources_ = {};
+    sums_ = {};
+  }
+
+  std::uint32_t Size() const { return size_; }
   std::size_t Parts() const { return shares_; }
   // The id of key `local` of part `t`.
   const std::vector<std::uint32_t>& Ids(std::size_t t) const { return ids_[t]; }
@@ -296,6 +294,7 @@ class MergedTables {
   std::vector<std::vector<std::uint32_t>> ids_;
   std::vector<Source> sources_;
   std::vector<std::uint32_t> sums_;
+  std::uint32_t size_ = 0;
 };
 
 // Parts of a large text go to threads of their own: runs of its words, then
@@ -373,6 +372,7 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
       }
     });
     read.clear();  // the merged tables find the forms from here on
+    merged->KeepOnlyLookup();
   }
   const auto findForm = [&](const FormTable::Key& key) { return merged ? merged->Find(key) : read[0].forms.Find(key); };
 
@@ -391,6 +391,8 @@ Vocabulary BuildVocabulary(std::string_view text, const std::vector<Word>& words
   if (chunks > 1)
     for (std::vector<Lemma>& l : lemmas) l.reserve(perChunk + perChunk / 2);
   std::vector<FormTable> chunkStems(chunks, FormTable(std::min<std::size_t>(perChunk, 4096)));
+  if (chunks > 1)
+    for (FormTable& t : chunkStems) t.Reserve(perChunk, perChunk * 2);  // filled by the threads
   const auto describe = [&](std::size_t c) {
     const auto [begin, end] = formsOf(c);
     std::vector<Lemma> found = std::move(lemmas[c]);
