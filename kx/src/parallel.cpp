@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <exception>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kx {
@@ -71,58 +70,93 @@ void RunChunks(std::size_t chunks, std::size_t parts, const std::function<void(s
 }
 
 void RunPhases(std::size_t parts, std::initializer_list<Step> phases) {
-  // The threads that started share the parts of each step by turns (thread
-  // j the parts j, j + threads, ...), and wait for each other between steps.
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::size_t threads = 0;  // 0 until every thread that will run has started
-  std::size_t waiting = 0, generation = 0;
-  bool failed = false;  // a part has thrown
-  bool stop = false;    // failed, as the last step's end found it: a thread
-                        // late to wake must not see a later step's failure
-  std::exception_ptr first;
-  const auto run = [&](std::size_t j) {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return threads != 0; });
-    for (const Step& step : phases) {
-      lock.unlock();
-      try {
-        for (std::size_t k = j; k < parts; k += threads) step(k);
-      } catch (...) {
-        lock.lock();
-        if (!failed) first = std::current_exception();
-        failed = true;
-        lock.unlock();
-      }
-      lock.lock();
-      if (++waiting == threads) {
-        waiting = 0;
-        stop = failed;
-        ++generation;
-        changed.notify_all();
-      } else {
-        const std::size_t mine = generation;
-        changed.wait(lock, [&] { return generation != mine; });
-      }
-      if (stop) return;
+  // A part's exception reaches the caller when its step has ended, and the
+  // steps after it are not run.
+  PartThreads threads(parts);
+  for (const Step& step : phases) threads.Run(step);
+}
+
+struct PartThreads::Shared {
+  const std::function<void(std::size_t)>* fn = nullptr;
+  std::atomic<unsigned> generation{0};  // one more for each section, and for the end
+  std::atomic<std::size_t> running{0};  // the threads' parts not yet ended
+  bool stop = false;
+  std::vector<std::exception_ptr> failed;
+  std::vector<std::size_t> here;  // parts whose thread could not start
+  std::vector<std::thread> threads;
+};
+
+namespace {
+
+// Waits until `a` is no longer `old`: a short spin first, since the next
+// section mostly follows soon; then asleep.
+template <class T>
+void WaitWhile(const std::atomic<T>& a, T old) {
+  for (int spin = 0; spin < 2000; ++spin) {
+    if (a.load(std::memory_order_acquire) != old) return;
+    std::this_thread::yield();
+  }
+  while (a.load(std::memory_order_acquire) == old) a.wait(old, std::memory_order_acquire);
+}
+
+}  // namespace
+
+PartThreads::PartThreads(std::size_t parts) : parts_(std::max<std::size_t>(1, parts)), shared_(std::make_unique<Shared>()) {
+  Shared& s = *shared_;
+  s.failed.resize(parts_);
+  s.threads.reserve(parts_);
+  for (std::size_t k = 1; k < parts_; ++k) {
+    try {
+      s.threads.emplace_back([&s, k] {
+        for (unsigned seen = 0;;) {
+          WaitWhile(s.generation, seen);
+          seen = s.generation.load(std::memory_order_acquire);
+          if (s.stop) return;
+          try {
+            (*s.fn)(k);
+          } catch (...) {
+            s.failed[k] = std::current_exception();
+          }
+          if (s.running.fetch_sub(1, std::memory_order_acq_rel) == 1) s.running.notify_one();
+        }
+      });
+    } catch (const std::system_error&) {
+      s.here.push_back(k);
+    }
+  }
+}
+
+PartThreads::~PartThreads() {
+  Shared& s = *shared_;
+  s.stop = true;
+  s.generation.fetch_add(1, std::memory_order_release);
+  s.generation.notify_all();
+  for (std::thread& t : s.threads) t.join();
+}
+
+void PartThreads::Run(const std::function<void(std::size_t)>& fn) {
+  Shared& s = *shared_;
+  if (!s.threads.empty()) {
+    s.fn = &fn;
+    s.running.store(s.threads.size(), std::memory_order_relaxed);
+    s.generation.fetch_add(1, std::memory_order_release);
+    s.generation.notify_all();
+  }
+  const auto run = [&](std::size_t k) {
+    try {
+      fn(k);
+    } catch (...) {
+      s.failed[k] = std::current_exception();
     }
   };
-  std::vector<std::thread> others;
-  others.reserve(parts);
-  for (std::size_t j = 1; j < parts; ++j) {
-    try {
-      others.emplace_back(run, j);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  {
-    const std::lock_guard lock(mutex);
-    threads = others.size() + 1;
-  }
-  changed.notify_all();
   run(0);
-  for (std::thread& t : others) t.join();
+  for (std::size_t k : s.here) run(k);
+  if (!s.threads.empty())
+    for (std::size_t left; (left = s.running.load(std::memory_order_acquire)) != 0;) WaitWhile(s.running, left);
+  std::exception_ptr first;
+  for (std::exception_ptr& e : s.failed)
+    if (e && !first) first = std::exchange(e, nullptr);
+    else e = nullptr;
   if (first) std::rethrow_exception(first);
 }
 

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 namespace kx {
 
@@ -35,10 +36,32 @@ void RunChunks(std::size_t chunks, std::size_t parts, const std::function<void(s
 // costs about as much as a small step). Part 0 of each step runs on the
 // calling thread: a step that must be done once (an allocation, a sum) is
 // its part 0, and the others do nothing. A part's exception ends the work
-// after its step and is thrown to the caller; a thread that cannot start
-// leaves its parts to the others.
+// after its step and is thrown to the caller. (PartThreads below, one Run
+// for each step.)
 using Step = std::function<void(std::size_t)>;
 void RunPhases(std::size_t parts, std::initializer_list<Step> phases);
+
+// A stage's threads, started once and given each of the stage's parallel
+// sections in turn: RunParts(parts, fn) for every Run(fn), without a
+// thread's start for each section. With one part no thread is started.
+// Between sections the threads wait, spinning a moment and then asleep; the
+// destructor ends them. Run is called from the thread that made the object.
+class PartThreads {
+ public:
+  explicit PartThreads(std::size_t parts);
+  ~PartThreads();
+  PartThreads(const PartThreads&) = delete;
+  PartThreads& operator=(const PartThreads&) = delete;
+  std::size_t Parts() const { return parts_; }
+  // fn(0) .. fn(Parts() - 1), fn(0) here; an exception of a part is thrown
+  // to the caller once all have ended.
+  void Run(const std::function<void(std::size_t)>& fn);
+
+ private:
+  struct Shared;
+  std::size_t parts_;
+  std::unique_ptr<Shared> shared_;
+};
 
 // The begin of part `k` of `items` split into `parts` nearly equal ranges.
 inline std::size_t PartBegin(std::size_t items, std::size_t parts, std::size_t k) { return items * k / parts; }
