@@ -36,8 +36,8 @@ void RunChunks(std::size_t chunks, std::size_t parts, const std::function<void(s
 // costs about as much as a small step). Part 0 of each step runs on the
 // calling thread: a step that must be done once (an allocation, a sum) is
 // its part 0, and the others do nothing. A part's exception ends the work
-// after its step and is thrown to the caller. (PartThreads below, one Run
-// for each step.)
+// after its step and is thrown to the caller; a thread that cannot start
+// leaves its parts to the others.
 using Step = std::function<void(std::size_t)>;
 void RunPhases(std::size_t parts, std::initializer_list<Step> phases);
 
