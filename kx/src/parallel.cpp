@@ -1,6 +1,7 @@
 #include "parallel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -147,7 +148,10 @@ void WaitWhile(const std::atomic<T>& a, T old) {
     if (a.load(std::memory_order_acquire) != old) return;
     std::this_thread::yield();
   }
-  while (a.load(std::memory_order_acquire) == old) a.wait(old, std::memory_order_acquire);
+  // Then asleep in short naps rather than in std::atomic::wait: where there
+  // is no futex (MinGW, under Wine) the library's wait lost a wake-up and
+  // the threads slept for ever.
+  while (a.load(std::memory_order_acquire) == old) std::this_thread::sleep_for(std::chrono::microseconds(50));
 }
 
 }  // namespace
