@@ -77,6 +77,7 @@ class FormTable {
       Finish(p.size, h);
     }
     std::string_view Text() const { return {reinterpret_cast<const char*>(units_), size_}; }
+    std::uint32_t Hash() const { return hash_; }
 
    private:
     friend class FormTable;
@@ -100,11 +101,13 @@ class FormTable {
       units_ = units > kShortUnits ? long_.data() : short_;
       return units_;
     }
+    static std::uint32_t HashOf(std::size_t n, std::uint64_t h) {
+      return static_cast<std::uint32_t>((Mix(h, n) * 0xC4CEB9FE1A85EC53ull) >> 32);
+    }
     void Finish(std::size_t n, std::uint64_t h) {
       size_ = n;
-      hash_ = static_cast<std::uint32_t>((Mix(h, n) * 0xC4CEB9FE1A85EC53ull) >> 32);
+      hash_ = HashOf(n, h);
     }
-    std::size_t Units() const { return size_ / 8 + (size_ % 8 != 0); }
 
     std::uint64_t short_[kShortUnits] = {};
     std::vector<std::uint64_t> long_;
@@ -127,12 +130,22 @@ class FormTable {
     units_.reserve(units);
   }
 
-  std::uint32_t Intern(const Key& key) {
-    Slot& slot = slots_[SlotOf(key)];
-    return slot.entry != 0 ? slot.entry - 1 : Add(slot, key);
+  std::uint32_t Intern(const Key& key) { return Intern(key.units_, key.size_, key.hash_); }
+  // Key `id` of `from`, whose hash is `hash` (from.Hash(id)).
+  std::uint32_t Intern(const FormTable& from, std::uint32_t id, std::uint32_t hash) {
+    const Place& p = from.places_[id];
+    return Intern(from.units_.data() + p.unit, p.size, hash);
   }
   // A free slot's entry is 0, and 0 - 1 is NotFound.
-  std::uint32_t Find(const Key& key) const { return slots_[SlotOf(key)].entry - 1; }
+  std::uint32_t Find(const Key& key) const { return slots_[SlotOf(key.units_, key.size_, key.hash_)].entry - 1; }
+
+  // The hash of key `id`, as a Key of it has.
+  std::uint32_t Hash(std::uint32_t id) const {
+    const Place& p = places_[id];
+    std::uint64_t h = Key::kSeed;
+    for (std::size_t k = 0; k < UnitsOf(p.size); ++k) h = Key::Mix(h, units_[p.unit + k]);
+    return Key::HashOf(p.size, h);
+  }
 
   std::string_view Spelling(std::uint32_t id) const {
     return {reinterpret_cast<const char*>(units_.data() + places_[id].unit), places_[id].size};
@@ -145,33 +158,41 @@ class FormTable {
     std::uint32_t unit, size;  // the key's first unit in units_, its bytes
   };
 
-  // The slot holding `key`, or the free one where it would go; kept at most
-  // half full, so that a miss ends soon.
-  std::size_t SlotOf(const Key& key) const {
+  static std::size_t UnitsOf(std::size_t size) { return size / 8 + (size % 8 != 0); }
+
+  // A key as `size` bytes in whole units and its hash.
+  std::uint32_t Intern(const std::uint64_t* units, std::size_t size, std::uint32_t hash) {
+    Slot& slot = slots_[SlotOf(units, size, hash)];
+    return slot.entry != 0 ? slot.entry - 1 : Add(slot, units, size, hash);
+  }
+
+  // The slot holding the key, or the free one where it would go; kept at
+  // most half full, so that a miss ends soon.
+  std::size_t SlotOf(const std::uint64_t* units, std::size_t size, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = key.hash_ & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
       if (s.entry == 0) return i;
-      if (s.hash == key.hash_ && Holds(s.entry - 1, key)) return i;
+      if (s.hash == hash && Holds(s.entry - 1, units, size)) return i;
     }
   }
 
-  bool Holds(std::uint32_t id, const Key& key) const {
+  bool Holds(std::uint32_t id, const std::uint64_t* units, std::size_t size) const {
     const Place& p = places_[id];
-    if (p.size != key.size_) return false;
+    if (p.size != size) return false;
     const std::uint64_t* stored = units_.data() + p.unit;
     std::uint64_t differ = 0;
-    for (std::size_t k = 0; k < key.Units(); ++k) differ |= stored[k] ^ key.units_[k];
+    for (std::size_t k = 0; k < UnitsOf(size); ++k) differ |= stored[k] ^ units[k];
     return differ == 0;
   }
 
   // Apart from the lookup, so that the loop over a text's words stays small.
-  [[gnu::noinline]] std::uint32_t Add(Slot& slot, const Key& key) {
+  [[gnu::noinline]] std::uint32_t Add(Slot& slot, const std::uint64_t* units, std::size_t size, std::uint32_t hash) {
     const auto id = Size();
     const std::size_t unit = units_.size();
-    units_.insert(units_.end(), key.units_, key.units_ + key.Units());
-    places_.push_back({static_cast<std::uint32_t>(unit), static_cast<std::uint32_t>(key.size_)});
-    slot = {key.hash_, id + 1};
+    units_.insert(units_.end(), units, units + UnitsOf(size));
+    places_.push_back({static_cast<std::uint32_t>(unit), static_cast<std::uint32_t>(size)});
+    slot = {hash, id + 1};
     if (std::size_t{Size()} * 2 > slots_.size()) Grow();
     return id;
   }

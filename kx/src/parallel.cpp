@@ -71,6 +71,62 @@ void RunChunks(std::size_t chunks, std::size_t parts, const std::function<void(s
   });
 }
 
+void RunPhases(std::size_t parts, std::initializer_list<Step> phases) {
+  // The threads that started share the parts of each step by turns (thread
+  // j the parts j, j + threads, ...), and wait for each other between steps.
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t threads = 0;  // 0 until every thread that will run has started
+  std::size_t waiting = 0, generation = 0;
+  bool failed = false;  // a part has thrown
+  bool stop = false;    // failed, as the last step's end found it: a thread
+                        // late to wake must not see a later step's failure
+  std::exception_ptr first;
+  const auto run = [&](std::size_t j) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return threads != 0; });
+    for (const Step& step : phases) {
+      lock.unlock();
+      try {
+        for (std::size_t k = j; k < parts; k += threads) step(k);
+      } catch (...) {
+        lock.lock();
+        if (!failed) first = std::current_exception();
+        failed = true;
+        lock.unlock();
+      }
+      lock.lock();
+      if (++waiting == threads) {
+        waiting = 0;
+        stop = failed;
+        ++generation;
+        changed.notify_all();
+      } else {
+        const std::size_t mine = generation;
+        changed.wait(lock, [&] { return generation != mine; });
+      }
+      if (stop) return;
+    }
+  };
+  std::vector<std::thread> others;
+  others.reserve(parts);
+  for (std::size_t j = 1; j < parts; ++j) {
+    try {
+      others.emplace_back(run, j);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  {
+    const std::lock_guard lock(mutex);
+    threads = others.size() + 1;
+  }
+  changed.notify_all();
+  run(0);
+  for (std::thread& t : others) t.join();
+  if (first) std::rethrow_exception(first);
+}
+
 // The section's hand-over is guarded by a mutex and condition variables,
 // not by waits on atomics: this C++ library's atomic wait, on a system with
 // no futex (Windows), can leave a waiter asleep after the notify meant for it

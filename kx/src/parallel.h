@@ -17,6 +17,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace kx {
@@ -28,6 +29,17 @@ void RunParts(std::size_t parts, const std::function<void(std::size_t)>& fn);
 // fn(0) .. fn(chunks - 1) on `parts` threads, each taking the next chunk not
 // yet taken: for work whose pieces take unequal times.
 void RunChunks(std::size_t chunks, std::size_t parts, const std::function<void(std::size_t)>& fn);
+
+// Work in steps, each in `parts` parts that may use what every part of the
+// steps before made: phases[0](0) .. phases[0](parts - 1), then phases[1](0)
+// .. and so on, on threads started once for all the steps (a thread's start
+// costs about as much as a small step). Part 0 of each step runs on the
+// calling thread: a step that must be done once (an allocation, a sum) is
+// its part 0, and the others do nothing. A part's exception ends the work
+// after its step and is thrown to the caller; a thread that cannot start
+// leaves its parts to the others.
+using Step = std::function<void(std::size_t)>;
+void RunPhases(std::size_t parts, std::initializer_list<Step> phases);
 
 // A stage's threads, started once and given each of the stage's parallel
 // sections in turn: RunParts(parts, fn) for every Run(fn), without a
