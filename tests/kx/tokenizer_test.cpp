@@ -242,6 +242,98 @@ TEST(Tokenize, KeepsTheLineSentenceAndBlockOfEveryWord) {
   EXPECT_TRUE(wordlessLine && wordlessBlock && sentenceOverLines) << "the text no longer has each case";
 }
 
+// A text read in parts, each from a line's start, gives what one pass
+// gives: the words and their flags, the runs of lines, sentences and blocks,
+// the counts. The text puts a line start at every place where something
+// might carry across one, and the parts begin at each of them in turn, at
+// all of them at once, and at every third.
+TEST(TokenizeInParts, GivesWhatOnePassGives) {
+  const std::string pieces[] = {
+      "Он пошёл,\n\nи потом вернулся. ",           // a sentence over a blank line, after a comma
+      "Абзац идёт\nпо строкам\r\nи дальше.\n",    // a block over three lines, CR LF in it
+      "Слово кто-\nнибудь разорвано.\n",          // a hyphenated word at a line's end
+      "Вопрос?\n— сказал он.\n",                   // an end mark, then a small letter on the next line
+      "Точка т.\nе. сокращение и т. д.\nКонец.\r",  // an abbreviation before a line end, a lone CR
+      "1812 — 1814\n",                              // a line of no words
+      "Итог.\n2024\nа дальше.\n",                   // a sentence's end over a line of no words
+      "int main() { return 0; }\n",                 // code: no words
+      "см. /usr/share/doc и файл.\n",              // a path, a piece of no words
+      "\n\n   \n",                                  // blank lines, spaces
+      "• пункт списка\n  его продолжение\n• второй\n",
+      "Без точки в конце строки\nНовая строка\n",
+      "Заголовок\n\n",
+  };
+  std::string utf8;
+  for (int k = 0; k < 60; ++k) utf8 += pieces[(k * 5) % std::size(pieces)] + std::string(k % 2, ' ');
+  utf8 += "последнее слово";
+  const std::string text = text::Utf8To1251(utf8);
+  const kx::Document document = kx::ReadStructure(text);
+  const kx::TokenizedText one = kx::TokenizeInParts(text, document, {0});
+  ASSERT_GT(one.words.size(), 3 * 64u);
+
+  std::vector<std::size_t> lineStarts;
+  for (std::size_t i = 1; i < text.size(); ++i)
+    if (text[i - 1] == '\n' || (text[i - 1] == '\r' && text[i] != '\n')) lineStarts.push_back(i);
+  std::vector<std::vector<std::size_t>> splits;
+  for (std::size_t at : lineStarts) splits.push_back({0, at});
+  splits.push_back({0});
+  splits.back().insert(splits.back().end(), lineStarts.begin(), lineStarts.end());
+  splits.push_back({0});
+  for (std::size_t k = 0; k < lineStarts.size(); k += 3) splits.back().push_back(lineStarts[k]);
+
+  for (const std::vector<std::size_t>& starts : splits) {
+    SCOPED_TRACE(::testing::Message() << starts.size() << " parts, the second from " << starts.back());
+    const kx::TokenizedText t = kx::TokenizeInParts(text, document, starts);
+    ASSERT_EQ(t.words.size(), one.words.size());
+    EXPECT_EQ(t.sentences, one.sentences);
+    EXPECT_EQ(t.lines, one.lines);
+    EXPECT_EQ(t.sentenceRuns.Count(), one.sentenceRuns.Count());
+    EXPECT_EQ(t.lineRuns.Count(), one.lineRuns.Count());
+    EXPECT_EQ(t.blockRuns.Count(), one.blockRuns.Count());
+    EXPECT_EQ(t.runLines, one.runLines);
+    EXPECT_EQ(t.runBlocks, one.runBlocks);
+    for (std::size_t k = 0; k < one.words.size(); ++k) {
+      const kx::Word &a = t.words[k], &b = one.words[k];
+      ASSERT_TRUE(a.begin == b.begin && a.length == b.length && a.sentenceStart == b.sentenceStart &&
+                  a.capitalised == b.capitalised && a.allCaps == b.allCaps && a.cyrillic == b.cyrillic)
+          << "word " << k;
+      ASSERT_EQ(t.SentenceOf(k), one.SentenceOf(k)) << "word " << k;
+      ASSERT_EQ(t.LineOf(k), one.LineOf(k)) << "word " << k;
+      ASSERT_EQ(t.BlockOf(k), one.BlockOf(k)) << "word " << k;
+      ASSERT_EQ(t.StartsLine(k), one.StartsLine(k)) << "word " << k;
+      ASSERT_EQ(t.StartsBlock(k), one.StartsBlock(k)) << "word " << k;
+    }
+  }
+  // The text has each case the parts must join.
+  std::size_t overBlank = 0, overParts = 0;
+  for (std::size_t k = 1; k < one.words.size(); ++k) {
+    if (!one.words[k].sentenceStart && one.LineOf(k) > one.LineOf(k - 1) + 1) ++overBlank;
+    if (!one.StartsBlock(k) && one.StartsLine(k)) ++overParts;
+  }
+  EXPECT_GT(overBlank, 0u) << "no sentence over a blank line";
+  EXPECT_GT(overParts, 0u) << "no block over lines";
+}
+
+// The parts of a text begin at line starts, never between CR and LF, each
+// after the last; a text of one line is one part.
+TEST(LineStarts, AreLineStartsInOrder) {
+  const std::string text = "аб\r\nвг\rде\n\nжз\r\n\r\nик";
+  for (std::size_t parts = 1; parts <= 2 * text.size(); ++parts) {
+    const std::vector<std::size_t> starts = kx::LineStarts(text, parts);
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts[0], 0u);
+    EXPECT_LE(starts.size(), parts);
+    for (std::size_t k = 1; k < starts.size(); ++k) {
+      const std::size_t at = starts[k];
+      EXPECT_GT(at, starts[k - 1]);
+      EXPECT_LT(at, text.size());
+      EXPECT_TRUE(text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n')) << parts << " parts: " << at;
+    }
+    if (parts == 2 * text.size()) EXPECT_EQ(starts.size(), 7u);  // every line start
+  }
+  EXPECT_EQ(kx::LineStarts("одна строка без конца", 8), std::vector<std::size_t>{0});
+}
+
 TEST(FoldWord, AppendsTheMatchedForm) {
   std::string out = "x";
   kx::FoldWord("ЁЖИК-Всё"_1251, out);
