@@ -94,4 +94,35 @@ inline std::size_t NextAsciiMark(const unsigned char* s, std::size_t i, std::siz
   return e;
 }
 
+// How many letters of [i, e) follow a byte that is no letter (`before`: is
+// s[i - 1] one?); `letter` says which bytes are letters, and must take all
+// of 0xC0..0xFF and the Latin letters, and none of the other bytes below 0x80.
+inline std::size_t LetterStarts(const unsigned char* s, std::size_t i, std::size_t e, bool before,
+                                const bool (&letter)[256]) {
+  std::size_t starts = 0;
+  if constexpr (kBatched) {
+    std::uint64_t last = before ? std::uint64_t{0x80} << 56 : 0;  // the letter bit of the byte before
+    for (; i + kBatch <= e; i += kBatch) {
+      const std::uint64_t x = Load(s + i);
+      // Latin letters: below 0x80, and folded to small ones between 'a' and 'z'.
+      const std::uint64_t y = (x | 0x2020202020202020ull) & kLow;
+      std::uint64_t letters = Alpha(x) | ((y + 0x1F1F1F1F1F1F1F1Full) & ~(y + 0x0505050505050505ull) & Ascii(x));
+      // 0x80..0xBF: letters (ё, Ukrainian, Serbian ones) among punctuation, by the table.
+      for (std::uint64_t rest = x & ~(x << 1) & kHigh; rest != 0; rest &= rest - 1) {
+        const std::size_t k = static_cast<std::size_t>(std::countr_zero(rest)) >> 3;
+        if (letter[s[i + k]]) letters |= std::uint64_t{0x80} << (8 * k);
+      }
+      starts += static_cast<std::size_t>(std::popcount(letters & ~((letters << 8) | (last >> 56))));
+      last = letters;
+    }
+    before = (last >> 63) != 0;
+  }
+  for (; i < e; ++i) {
+    const bool is = letter[s[i]];
+    starts += is && !before;
+    before = is;
+  }
+  return starts;
+}
+
 }  // namespace kx::bytes

@@ -7,6 +7,7 @@
 
 #include "Letters.h"
 #include "byte_runs.h"
+#include "parallel.h"
 
 namespace kx {
 namespace {
@@ -61,7 +62,8 @@ class Reader {
  private:
   unsigned char At(std::size_t i) const { return i < n_ ? s_[i] : 0; }
   void SplitLines();
-  void Describe(Line& line, std::size_t begin);
+  void Describe(Line& line, std::size_t begin) const;
+  void DescribeLines(std::size_t begin, std::size_t to, std::vector<Line>& lines) const;
   std::size_t Marker(std::size_t b, std::size_t e) const;
   bool LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const;
   bool LooksLikeHeading(const Line& line) const;
@@ -239,7 +241,7 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const
   return false;
 }
 
-void Reader::Describe(Line& line, std::size_t begin) {
+void Reader::Describe(Line& line, std::size_t begin) const {
   std::size_t b = begin, e = line.end;
   while (b < e && IsBlankByte(s_[b])) ++b;
   while (e > b && IsBlankByte(s_[e - 1])) --e;
@@ -310,20 +312,49 @@ bool Reader::LooksLikeHeading(const Line& line) const {
   return IsAlnum(last) || last == ')';  // ')' was a closing mark: an alnum before it
 }
 
-void Reader::SplitLines() {
-  std::size_t begin = 0;
+// The lines that begin in [begin, to), `begin` a line's start, `to` one or
+// the text's end, each described on its own.
+void Reader::DescribeLines(std::size_t begin, std::size_t to, std::vector<Line>& lines) const {
+  // The next LF at or after `begin`, or n_, found again only once passed: a
+  // text of lone CRs is not searched to its end for every line.
+  std::size_t lf = 0;
+  bool known = false;
   for (;;) {
     // The next line end: LF, CR LF or a lone CR.
-    const void* lf = std::memchr(s_ + begin, '\n', n_ - begin);
-    std::size_t i = lf ? static_cast<const unsigned char*>(lf) - s_ : n_;
+    if (!known || lf < begin) {
+      known = true;
+      const void* at = std::memchr(s_ + begin, '\n', n_ - begin);
+      lf = at ? static_cast<const unsigned char*>(at) - s_ : n_;
+    }
+    std::size_t i = lf;
     if (const void* cr = std::memchr(s_ + begin, '\r', i - begin)) i = static_cast<const unsigned char*>(cr) - s_;
     Line line;
     line.end = static_cast<std::uint32_t>(i);
     Describe(line, begin);
-    lines_.push_back(line);
+    lines.push_back(line);
     if (i == n_) break;
     if (s_[i] == '\r' && At(i + 1) == '\n') ++i;
     begin = i + 1;
+    if (begin >= to && to < n_) break;
+  }
+}
+
+void Reader::SplitLines() {
+  const std::vector<std::size_t> starts = LineStarts({reinterpret_cast<const char*>(s_), n_}, PartsFor(n_, kPartBytes));
+  if (starts.size() == 1) {
+    DescribeLines(0, n_, lines_);
+  } else {
+    std::vector<std::vector<Line>> parts(starts.size());
+    RunParts(parts.size(), [&](std::size_t k) {
+      DescribeLines(starts[k], k + 1 < starts.size() ? starts[k + 1] : n_, parts[k]);
+    });
+    std::size_t lines = 0;
+    for (const std::vector<Line>& part : parts) lines += part.size();
+    lines_.reserve(lines);
+    for (std::vector<Line>& part : parts) {
+      lines_.insert(lines_.end(), part.begin(), part.end());
+      std::vector<Line>().swap(part);
+    }
   }
   // C comments, which may span lines: a line wholly inside one is code.
   inComment_.assign(lines_.size(), false);
@@ -655,5 +686,23 @@ Document Reader::Run() {
 }  // namespace
 
 Document ReadStructure(std::string_view text) { return Reader(text).Run(); }
+
+std::vector<std::size_t> LineStarts(std::string_view text, std::size_t parts) {
+  std::vector<std::size_t> starts = {0};
+  const std::size_t n = text.size();
+  for (std::size_t k = 1; k < parts; ++k) {
+    std::size_t at = PartBegin(n, parts, k);
+    if (at <= starts.back()) continue;
+    // On to the next line's start, past a whole CR LF.
+    if (!(text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n'))) {
+      const std::size_t end = text.find_first_of("\r\n", at);
+      if (end == std::string_view::npos) break;
+      at = end + (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
+    }
+    if (at >= n) break;
+    if (at > starts.back()) starts.push_back(at);
+  }
+  return starts;
+}
 
 }  // namespace kx

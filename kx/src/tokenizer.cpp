@@ -401,15 +401,27 @@ TokenizedText InOnePass(std::string_view text, const Document& document) {
 
 // At most how many words [from, to) holds: a word begins at a letter after
 // a non-letter, or where a piece of no words ends.
+struct LetterBytes {
+  bool is[256];
+};
+constexpr LetterBytes kLetterBytes = [] {
+  LetterBytes t{};
+  for (int c = 0; c < 256; ++c) t.is[c] = IsLetter(static_cast<unsigned char>(c));
+  return t;
+}();
+static_assert(
+    [] {
+      for (int c = 0; c < 256; ++c) {
+        const bool latin = (c | 0x20) >= 'a' && (c | 0x20) <= 'z' && c < 0x80;
+        if ((c >= 0xC0 || c < 0x80) && kLetterBytes.is[c] != (c >= 0xC0 || latin)) return false;
+      }
+      return true;
+    }(),
+    "bytes::LetterStarts takes 0xC0..0xFF and the Latin letters as letters, and no other byte below 0x80");
+
 std::size_t WordsAtMost(std::string_view text, const Document& document, std::size_t from, std::size_t to) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t starts = 0;
-  bool before = from > 0 && IsLetter(s[from - 1]);
-  for (std::size_t i = from; i < to; ++i) {
-    const bool letter = IsLetter(s[i]);
-    starts += letter && !before;
-    before = letter;
-  }
+  const std::size_t starts = bytes::LetterStarts(s, from, to, from > 0 && IsLetter(s[from - 1]), kLetterBytes.is);
   const auto endsIn = [&](std::size_t at) {
     return std::lower_bound(document.inert.begin(), document.inert.end(), at,
                             [](const Span& span, std::size_t a) { return span.end < a; });
@@ -417,29 +429,8 @@ std::size_t WordsAtMost(std::string_view text, const Document& document, std::si
   return starts + static_cast<std::size_t>(endsIn(to) - endsIn(from));
 }
 
-// Below this a text is read in one pass: a thread's start would cost more
-// than it saves.
-constexpr std::size_t kPartBytes = 128 * 1024;
 
 }  // namespace
-
-std::vector<std::size_t> LineStarts(std::string_view text, std::size_t parts) {
-  std::vector<std::size_t> starts = {0};
-  const std::size_t n = text.size();
-  for (std::size_t k = 1; k < parts; ++k) {
-    std::size_t at = PartBegin(n, parts, k);
-    if (at <= starts.back()) continue;
-    // On to the next line's start, past a whole CR LF.
-    if (!(text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n'))) {
-      const std::size_t end = text.find_first_of("\r\n", at);
-      if (end == std::string_view::npos) break;
-      at = end + (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
-    }
-    if (at >= n) break;
-    if (at > starts.back()) starts.push_back(at);
-  }
-  return starts;
-}
 
 TokenizedText TokenizeInParts(std::string_view text, const Document& document, const std::vector<std::size_t>& starts) {
   const std::size_t parts = starts.size();

@@ -122,14 +122,12 @@ TokenizedText Tokenize(std::string_view text, const Document& document);
 // The same, reading the document's structure first.
 TokenizedText Tokenize(std::string_view text);
 
-// A large text is read in parts on threads, each from a line's start, where
-// only "did a sentence end?" carries from the line before (a part's words,
-// lines and runs are then joined in order): the result is the same as one
-// pass's whatever the parts. The starts of `parts` nearly equal parts, each
-// moved on to a line's start (fewer when lines are long), the first 0:
-std::vector<std::size_t> LineStarts(std::string_view text, std::size_t parts);
-// Tokenize(text, document) with one part from each of `starts` (ascending
-// line starts, the first 0).
+// A large text is read in parts on threads, each from a line's start (see
+// LineStarts), where only "did a sentence end?" carries from the line
+// before (a part's words, lines and runs are then joined in order): the
+// result is the same as one pass's whatever the parts. Tokenize(text,
+// document) with one part from each of `starts` (ascending line starts, the
+// first 0):
 TokenizedText TokenizeInParts(std::string_view text, const Document& document, const std::vector<std::size_t>& starts);
 
 // The word as it is matched: lower case, ё read as е. Appends to `out`.

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "Cp1251.h"
+#include "byte_runs.h"
+#include "Letters.h"
+#include "parallel.h"
 #include "tokenizer.h"
 
 using namespace text::literals;
@@ -332,6 +335,67 @@ TEST(LineStarts, AreLineStartsInOrder) {
     if (parts == 2 * text.size()) EXPECT_EQ(starts.size(), 7u);  // every line start
   }
   EXPECT_EQ(kx::LineStarts("одна строка без конца", 8), std::vector<std::size_t>{0});
+}
+
+// The default split of a large text (at a thread limit of several): the
+// structure's lines described in parts and the words read in parts give
+// what one thread gives. The text has C comments and list items over the
+// parts' starts, code, paths, a stretch of lone CRs.
+TEST(ReadStructureAndTokenize, AreTheSameOnOneThreadAndOnSeveral) {
+  const std::string pieces[] = {
+      "Он пошёл,\n\nи потом вернулся. Абзац идёт\nпо строкам\r\nи дальше.\n",
+      "/* комментарий\n   на три строки\n */\nint main() { return 0; }\n",
+      "• пункт списка\n  его продолжение\n• второй\n\n",
+      "Заголовок\n\nсм. /usr/share/doc и файл config_file.txt; опция --help.\n",
+      "строка\rещё строка\rи ещё\r\r",
+      "Вопрос?\n— сказал он. Итог.\n2024\nа дальше.\n",
+  };
+  std::string utf8;
+  for (int k = 0; utf8.size() < 5 * kx::kPartBytes; ++k) utf8 += pieces[(k * 5) % std::size(pieces)];
+  const std::string text = text::Utf8To1251(utf8);
+  kx::SetThreadLimit(1);
+  const kx::Document one = kx::ReadStructure(text);
+  const kx::TokenizedText alone = kx::Tokenize(text, one);
+  kx::SetThreadLimit(5);
+  ASSERT_GT(kx::LineStarts(text, 5).size(), 1u);
+  const kx::Document several = kx::ReadStructure(text);
+  const kx::TokenizedText parted = kx::Tokenize(text, several);
+  kx::SetThreadLimit(0);
+  ASSERT_EQ(several.blocks.size(), one.blocks.size());
+  for (std::size_t k = 0; k < one.blocks.size(); ++k)
+    ASSERT_TRUE(several.blocks[k].begin == one.blocks[k].begin && several.blocks[k].kind == one.blocks[k].kind) << k;
+  ASSERT_EQ(several.inert.size(), one.inert.size());
+  for (std::size_t k = 0; k < one.inert.size(); ++k)
+    ASSERT_TRUE(several.inert[k].begin == one.inert[k].begin && several.inert[k].end == one.inert[k].end) << k;
+  EXPECT_GT(one.inert.size(), 100u);
+  ASSERT_EQ(parted.words.size(), alone.words.size());
+  EXPECT_EQ(parted.sentences, alone.sentences);
+  EXPECT_EQ(parted.lines, alone.lines);
+  EXPECT_EQ(parted.runLines, alone.runLines);
+  EXPECT_EQ(parted.runBlocks, alone.runBlocks);
+  for (std::size_t k = 0; k < alone.words.size(); ++k)
+    ASSERT_TRUE(parted.words[k].begin == alone.words[k].begin &&
+                parted.words[k].sentenceStart == alone.words[k].sentenceStart &&
+                parted.SentenceOf(k) == alone.SentenceOf(k) && parted.BlockOf(k) == alone.BlockOf(k))
+        << k;
+}
+
+// The count of letters after a non-letter that sizes a part's room for
+// words, eight bytes at a time where it can: every byte value, next to
+// letters and non-letters, at every alignment and with either byte before.
+TEST(LetterStarts, CountWhatAByteByByteCountCounts) {
+  static bool letter[256];
+  for (int c = 0; c < 256; ++c) letter[c] = text::IsLetter(static_cast<unsigned char>(c));
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) bytes += {static_cast<char>(c), static_cast<char>(0xE0), static_cast<char>(c), ' '};
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t from = 0; from < 9; ++from)
+    for (std::size_t to : {from, from + 7, from + 8, from + 9, bytes.size() - 3, bytes.size()})
+      for (bool before : {false, true}) {
+        std::size_t expected = 0;
+        for (std::size_t i = from; i < to; ++i) expected += letter[s[i]] && !(i == from ? before : letter[s[i - 1]]);
+        EXPECT_EQ(kx::bytes::LetterStarts(s, from, to, before, letter), expected) << from << ".." << to << " " << before;
+      }
 }
 
 TEST(FoldWord, AppendsTheMatchedForm) {
