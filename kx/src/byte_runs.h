@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "Letters.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -95,10 +97,17 @@ inline std::size_t NextAsciiMark(const unsigned char* s, std::size_t i, std::siz
 }
 
 // How many letters of [i, e) follow a byte that is no letter (`before`: is
-// s[i - 1] one?); `letter` says which bytes are letters, and must take all
-// of 0xC0..0xFF and the Latin letters, and none of the other bytes below 0x80.
-inline std::size_t LetterStarts(const unsigned char* s, std::size_t i, std::size_t e, bool before,
-                                const bool (&letter)[256]) {
+// s[i - 1] one?).
+inline std::size_t LetterStarts(const unsigned char* s, std::size_t i, std::size_t e, bool before) {
+  static_assert(
+      [] {
+        for (int c = 0; c < 0x80; ++c)
+          if (text::IsLetter(static_cast<unsigned char>(c)) != ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return false;
+        for (int c = 0xC0; c < 0x100; ++c)
+          if (!text::IsLetter(static_cast<unsigned char>(c))) return false;
+        return true;
+      }(),
+      "below 0x80 the Latin letters are letters, and 0xC0..0xFF are");
   std::size_t starts = 0;
   if constexpr (kBatched) {
     std::uint64_t last = before ? std::uint64_t{0x80} << 56 : 0;  // the letter bit of the byte before
@@ -110,7 +119,7 @@ inline std::size_t LetterStarts(const unsigned char* s, std::size_t i, std::size
       // 0x80..0xBF: letters (ё, Ukrainian, Serbian ones) among punctuation, by the table.
       for (std::uint64_t rest = x & ~(x << 1) & kHigh; rest != 0; rest &= rest - 1) {
         const std::size_t k = static_cast<std::size_t>(std::countr_zero(rest)) >> 3;
-        if (letter[s[i + k]]) letters |= std::uint64_t{0x80} << (8 * k);
+        if (text::IsLetter(s[i + k])) letters |= std::uint64_t{0x80} << (8 * k);
       }
       starts += static_cast<std::size_t>(std::popcount(letters & ~((letters << 8) | (last >> 56))));
       last = letters;
@@ -118,7 +127,7 @@ inline std::size_t LetterStarts(const unsigned char* s, std::size_t i, std::size
     before = (last >> 63) != 0;
   }
   for (; i < e; ++i) {
-    const bool is = letter[s[i]];
+    const bool is = text::IsLetter(s[i]);
     starts += is && !before;
     before = is;
   }

@@ -345,9 +345,14 @@ void Reader::SplitLines() {
     DescribeLines(0, n_, lines_);
   } else {
     std::vector<std::vector<Line>> parts(starts.size());
+    doc_.partLetterStarts.assign(starts.size(), 0);
+    const std::string_view text(reinterpret_cast<const char*>(s_), n_);
     RunParts(parts.size(), [&](std::size_t k) {
-      DescribeLines(starts[k], k + 1 < starts.size() ? starts[k + 1] : n_, parts[k]);
+      const std::size_t to = k + 1 < starts.size() ? starts[k + 1] : n_;
+      DescribeLines(starts[k], to, parts[k]);
+      doc_.partLetterStarts[k] = LetterStarts(text, starts[k], to);
     });
+    doc_.partStarts = starts;
     std::size_t lines = 0;
     for (const std::vector<Line>& part : parts) lines += part.size();
     lines_.reserve(lines);
@@ -686,6 +691,11 @@ Document Reader::Run() {
 }  // namespace
 
 Document ReadStructure(std::string_view text) { return Reader(text).Run(); }
+
+std::size_t LetterStarts(std::string_view text, std::size_t from, std::size_t to) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  return bytes::LetterStarts(s, from, to, from > 0 && IsLetter(s[from - 1]));
+}
 
 std::vector<std::size_t> LineStarts(std::string_view text, std::size_t parts) {
   std::vector<std::size_t> starts = {0};

@@ -38,6 +38,11 @@ struct Document {
   // man-page references ("socket(2)"), command-line options, code lines and
   // C comments.
   std::vector<Span> inert;
+  // A large text's lines are read in parts on threads, from these line
+  // starts; each part counts its letters that follow a non-letter
+  // (LetterStarts), which bounds the words the tokeniser finds in it.
+  // Empty when read in one part.
+  std::vector<std::size_t> partStarts, partLetterStarts;
 };
 
 // The rules are those of docs/kx.md, "Text structure".
@@ -50,5 +55,7 @@ inline constexpr std::size_t kPartBytes = 128 * 1024;
 // line's start (past a whole CR LF; fewer parts when lines are long), the
 // first 0.
 std::vector<std::size_t> LineStarts(std::string_view text, std::size_t parts);
+// How many letters of [from, to) follow a byte that is no letter.
+std::size_t LetterStarts(std::string_view text, std::size_t from, std::size_t to);
 
 }  // namespace kx

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "Letters.h"
@@ -401,27 +402,11 @@ TokenizedText InOnePass(std::string_view text, const Document& document) {
 
 // At most how many words [from, to) holds: a word begins at a letter after
 // a non-letter, or where a piece of no words ends.
-struct LetterBytes {
-  bool is[256];
-};
-constexpr LetterBytes kLetterBytes = [] {
-  LetterBytes t{};
-  for (int c = 0; c < 256; ++c) t.is[c] = IsLetter(static_cast<unsigned char>(c));
-  return t;
-}();
-static_assert(
-    [] {
-      for (int c = 0; c < 256; ++c) {
-        const bool latin = (c | 0x20) >= 'a' && (c | 0x20) <= 'z' && c < 0x80;
-        if ((c >= 0xC0 || c < 0x80) && kLetterBytes.is[c] != (c >= 0xC0 || latin)) return false;
-      }
-      return true;
-    }(),
-    "bytes::LetterStarts takes 0xC0..0xFF and the Latin letters as letters, and no other byte below 0x80");
-
-std::size_t WordsAtMost(std::string_view text, const Document& document, std::size_t from, std::size_t to) {
+// `letterStarts`: LetterStarts of the range, when known.
+std::size_t WordsAtMost(std::string_view text, const Document& document, std::size_t from, std::size_t to,
+                        std::optional<std::size_t> letterStarts = std::nullopt) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t starts = bytes::LetterStarts(s, from, to, from > 0 && IsLetter(s[from - 1]), kLetterBytes.is);
+  const std::size_t starts = letterStarts ? *letterStarts : LetterStarts(text, from, to);
   const auto endsIn = [&](std::size_t at) {
     return std::lower_bound(document.inert.begin(), document.inert.end(), at,
                             [](const Span& span, std::size_t a) { return span.end < a; });
@@ -439,7 +424,12 @@ TokenizedText TokenizeInParts(std::string_view text, const Document& document, c
   // Each part writes its words into its own room of one vector, sized by
   // counting first, so that the words are never held twice.
   std::vector<std::size_t> room(parts + 1, 0);
-  RunParts(parts, [&](std::size_t k) { room[k + 1] = WordsAtMost(text, document, starts[k], end(k)); });
+  if (document.partStarts == starts) {  // (the structure's parts counted their letters)
+    for (std::size_t k = 0; k < parts; ++k)
+      room[k + 1] = WordsAtMost(text, document, starts[k], end(k), document.partLetterStarts[k]);
+  } else {
+    RunParts(parts, [&](std::size_t k) { room[k + 1] = WordsAtMost(text, document, starts[k], end(k)); });
+  }
   for (std::size_t k = 0; k < parts; ++k) room[k + 1] += room[k];
   TokenizedText t;
   t.words.resize(room[parts]);

@@ -384,8 +384,7 @@ TEST(ReadStructureAndTokenize, AreTheSameOnOneThreadAndOnSeveral) {
 // words, eight bytes at a time where it can: every byte value, next to
 // letters and non-letters, at every alignment and with either byte before.
 TEST(LetterStarts, CountWhatAByteByByteCountCounts) {
-  static bool letter[256];
-  for (int c = 0; c < 256; ++c) letter[c] = text::IsLetter(static_cast<unsigned char>(c));
+  const auto letter = [](unsigned char c) { return text::IsLetter(c); };
   std::string bytes;
   for (int c = 0; c < 256; ++c) bytes += {static_cast<char>(c), static_cast<char>(0xE0), static_cast<char>(c), ' '};
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -393,8 +392,8 @@ TEST(LetterStarts, CountWhatAByteByByteCountCounts) {
     for (std::size_t to : {from, from + 7, from + 8, from + 9, bytes.size() - 3, bytes.size()})
       for (bool before : {false, true}) {
         std::size_t expected = 0;
-        for (std::size_t i = from; i < to; ++i) expected += letter[s[i]] && !(i == from ? before : letter[s[i - 1]]);
-        EXPECT_EQ(kx::bytes::LetterStarts(s, from, to, before, letter), expected) << from << ".." << to << " " << before;
+        for (std::size_t i = from; i < to; ++i) expected += letter(s[i]) && !(i == from ? before : letter(s[i - 1]));
+        EXPECT_EQ(kx::bytes::LetterStarts(s, from, to, before), expected) << from << ".." << to << " " << before;
       }
 }
 
