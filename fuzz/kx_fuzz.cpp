@@ -28,7 +28,7 @@ std::vector<std::string> Arguments(std::string_view line) {
   return args;
 }
 
-bool Safe(const std::string& line1251) {
+bool Safe(std::string_view line1251) {
   for (char ch : line1251) {
     const auto c = static_cast<unsigned char>(ch);
     const bool table = c >= 0xC0 || c == 0xA8 || c == 0xB8 || c == 0xB7 || c == 0xB9;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input.bytes = std::string(unit.substr(newline + 1));
   const kx::Outcome outcome = kx::CheckInput(kx::ParseCommandLine(Arguments(unit.substr(0, newline))), input, {});
 
-  const std::vector<std::string>& lines = outcome.report.Lines();
+  const kx::Report::LineList lines = outcome.report.Lines();
   Require(lines.size() > 4);
   Require(outcome.exitCode >= kx::Checked && outcome.exitCode <= kx::InternalError);
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "figures.h"
 #include "findings.h"
 #include "fragment.h"
+#include "heap.h"
 #include "names.h"
 #include "pairs.h"
 #include "readability.h"
@@ -166,28 +167,37 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
                 const Asker& ask, const Morphology& morphology) {
   const Options& o = c.options;
   if (!morphology.Loaded()) out.report.Add(morphology.Problem());
-  const Vocabulary v = BuildVocabulary(text, tokens.words, o.frequent, morphology);
+  Vocabulary v = BuildVocabulary(text, tokens.words, o.frequent, morphology);
   Ended("vocabulary");
-  const std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
+  std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
   Ended("names");
-  const WordSet checked = CheckedWords(text, tokens.words, v, names);
+  WordSet checked = CheckedWords(text, tokens.words, v, names);
+  std::vector<bool>().swap(names);  // a large text's peak is reached in the next stages: hold only what they need
   Findings found;
   found.pairs = FindPairs(text, tokens, v, checked, {o.context, o.threshold});
+  checked = WordSet();
   Ended("pairs");
   found.pleonasms = FindPleonasms(text, tokens, v);
   Ended("pleonasms");
   std::sort(found.pairs.begin(), found.pairs.end(), [](const Pair& a, const Pair& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
   });
-  // The thesaurus is read only when a pair needs it.
-  Replacements replacements(o.thesaurus);
-  for (const Pair& p : found.pairs) found.replacements.push_back(replacements.For(p, tokens.words, v, o.context));
+  std::string thesaurusProblem;
+  {
+    // The thesaurus is read only when a pair needs it, and let go when all have had it.
+    Replacements replacements(o.thesaurus);
+    for (const Pair& p : found.pairs) found.AddReplacements(replacements.For(p, tokens.words, v, o.context));
+    thesaurusProblem = replacements.Problem();
+  }
+  // From here on only the findings' words need their forms.
+  found.KeepForms(v);
+  std::vector<std::uint32_t>().swap(v.tokenForm);
   Ended("replacements");
   if (o.form == ReportForm::Editor) {
     out.editorLines = EditorLines(ShownName(o.input), text, tokens, found);
-    if (!replacements.Problem().empty()) out.notes.push_back(replacements.Problem());
+    if (!thesaurusProblem.empty()) out.notes.push_back(thesaurusProblem);
   }
-  AddFindings(out.report, text, tokens, v, found, replacements.Problem());
+  AddFindings(out.report, text, tokens, v, found, thesaurusProblem);
   Ended("fragments");
   const std::size_t words = tokens.words.size();
   out.report.Add("Слов: "_1251 + std::to_string(words) + ", предложений: "_1251 + std::to_string(tokens.sentences) +
@@ -311,6 +321,7 @@ int RunChecker(const std::vector<std::string>& args) {
   Outcome out;
   try {
     Input input = c.options.inputGiven ? ReadInput(c.options.input) : Input{};
+    KeepLargeBlocksApart(input.bytes.size());
     Ended("read");
     const bool askable = !c.options.automatic && PersonAtConsole();
     out = CheckInput(c, std::move(input), askable ? Asker(AskYesNo) : Asker());
@@ -333,7 +344,11 @@ int RunChecker(const std::vector<std::string>& args) {
     // say (a bad switch, an unreadable file) on standard error.
     for (const std::string& line : out.editorLines) std::fputs((text::Cp1251ToUtf8(line) + "\n").c_str(), stdout);
     std::vector<std::string> notes = c.messages;
-    if (out.exitCode != Checked) notes.assign(out.report.Lines().begin() + 4, out.report.Lines().end());
+    if (out.exitCode != Checked) {
+      const Report::LineList lines = out.report.Lines();
+      notes.assign(lines.size() - contract::HeaderLines, {});
+      for (std::size_t i = 0; i < notes.size(); ++i) notes[i] = lines[contract::HeaderLines + i];
+    }
     notes.insert(notes.end(), out.notes.begin(), out.notes.end());
     for (const std::string& note : notes) std::fputs(ForConsole("kx: " + note + "\n").c_str(), stderr);
     return out.exitCode;

@@ -40,13 +40,45 @@ unsigned Column(std::string_view text, const Word& w) {
   return static_cast<unsigned>(w.begin - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1);
 }
 
+// The forms of the findings' words, in the order Findings::forms keeps them.
+std::vector<std::uint32_t> FormsOf(const Findings& f, const Vocabulary& v) {
+  std::vector<std::uint32_t> forms;
+  forms.reserve(2 * f.pairs.size() + 3 * f.pleonasms.size());
+  for (const Pair& p : f.pairs) forms.insert(forms.end(), {v.tokenForm[p.first], v.tokenForm[p.second]});
+  for (const Pleonasm& p : f.pleonasms)
+    forms.insert(forms.end(), {v.tokenForm[p.first], v.tokenForm[p.second], v.tokenForm[p.redundant]});
+  return forms;
+}
+
 }  // namespace
+
+void Findings::AddReplacements(const std::vector<std::string>& words) {
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (k) replacementText_ += ", ";
+    replacementText_ += words[k];
+  }
+  replacementEnds_.push_back(static_cast<std::uint32_t>(replacementText_.size()));
+}
+
+std::string_view Findings::ReplacementsOf(std::size_t k) const {
+  if (k >= replacementEnds_.size()) return {};
+  const std::uint32_t begin = k ? replacementEnds_[k - 1] : 0;
+  return std::string_view(replacementText_).substr(begin, replacementEnds_[k] - begin);
+}
+
+void Findings::KeepForms(const Vocabulary& v) { forms = FormsOf(*this, v); }
 
 void AddFindings(Report& report, std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
                  const Findings& f, const std::string& thesaurusProblem) {
   const std::vector<Word>& words = tokens.words;
+  const std::vector<std::uint32_t> formsNow = f.forms.empty() ? FormsOf(f, v) : std::vector<std::uint32_t>();
+  const std::vector<std::uint32_t>& forms = f.forms.empty() ? formsNow : f.forms;
+  // The forms of the first and second word of a finding, and of a pleonasm's redundant one.
+  const auto formAt = [&](const Item& item, std::size_t which) {
+    return item.pleonasm ? forms[2 * f.pairs.size() + 3 * item.index + which] : forms[2 * item.index + which];
+  };
   static const std::string PleonasmMarker = " (плеоназм)"_1251, IntendedMarker = " (приём)"_1251,
-                           Redundant = "; лишнее: "_1251;
+                           Redundant = "; лишнее: "_1251, Replaced = "; замены: "_1251;
   for (const Item& item : InTextOrder(f)) {
     const std::uint32_t lineA = tokens.LineOf(item.first), lineB = tokens.LineOf(item.second);
     Report::FindingMarks marks;
@@ -65,10 +97,9 @@ void AddFindings(Report& report, std::string_view text, const TokenizedText& tok
     for (int k = 0; k < 2; ++k) marks.marks[k][0] = fragment.marks[k].begin, marks.marks[k][1] = fragment.marks[k].end;
     report.AddFinding(fragment.text, std::move(marks));
 
-    std::string detail = "   " + v.forms[v.tokenForm[item.first]].text + '/' + v.forms[v.tokenForm[item.second]].text;
+    std::string detail = "   " + v.forms[formAt(item, 0)].text + '/' + v.forms[formAt(item, 1)].text;
     // A pleonasm is no likeness of form: sim 0; it is always a fault: badness 1000.
     const bool pleonasm = item.pleonasm;
-    const Pleonasm* pl = pleonasm ? &f.pleonasms[item.index] : nullptr;
     const Pair* p = pleonasm ? nullptr : &f.pairs[item.index];
     detail += contract::DistLabel;
     detail += std::to_string(pleonasm ? item.second - item.first : static_cast<std::uint32_t>(p->distance));
@@ -80,8 +111,12 @@ void AddFindings(Report& report, std::string_view text, const TokenizedText& tok
     detail += std::to_string(pleonasm ? 1000 : p->badness);
     // What mends it comes after the labels, so that the shell's translation
     // of them is untouched.
-    if (pleonasm) detail += Redundant + v.forms[v.tokenForm[pl->redundant]].text;
-    else if (item.index < f.replacements.size()) detail += ReplacementsText(f.replacements[item.index]);
+    if (pleonasm) {
+      detail += Redundant + v.forms[formAt(item, 2)].text;
+    } else if (const std::string_view shown = f.ReplacementsOf(item.index); !shown.empty()) {
+      detail += Replaced;
+      detail += shown;
+    }
     report.AddDetail(std::move(detail));
   }
   if (f.pairs.empty() && f.pleonasms.empty())
@@ -108,10 +143,9 @@ std::vector<std::string> EditorLines(std::string_view file, std::string_view tex
                 std::to_string(tokens.LineOf(item.first)) + ':' +
                 std::to_string(Column(text, a)) + " «"_1251 + Written(text, a) + "», через "_1251 +
                 std::to_string(p.distance) + " сл., плохость "_1251 + std::to_string(p.badness);
-      if (item.index < f.replacements.size() && !f.replacements[item.index].empty()) {
+      if (const std::string_view shown = f.ReplacementsOf(item.index); !shown.empty()) {
         message += "; замены: "_1251;
-        for (std::size_t k = 0; k < f.replacements[item.index].size(); ++k)
-          message += (k ? ", " : "") + f.replacements[item.index][k];
+        message += shown;
       }
       message += ')';
       lines.push_back(LocationLine(file, tokens.LineOf(item.second), Column(text, b), message));

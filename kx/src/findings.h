@@ -2,6 +2,7 @@
 // words and the pleonasms, in text order, each a summary line and a detail
 // line; and the same as lines for an editor (-rg).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,30 @@ namespace kx {
 struct Findings {
   std::vector<Pair> pairs;
   std::vector<Pleonasm> pleonasms;
-  std::vector<std::vector<std::string>> replacements;  // for each pair, 1251
+
+  // The replacements of each pair in turn (1251), kept as the report shows
+  // them, "a, b, c", one after another in a single buffer: a large text
+  // has tens of thousands of pairs, and a vector of strings for each would
+  // weigh more than the words themselves.
+  void AddReplacements(const std::vector<std::string>& words);
+  // Those of pair `k`: "" when it has none, or none were looked for.
+  std::string_view ReplacementsOf(std::size_t k) const;
+
+  // The form of each word the findings name, taken from the vocabulary by
+  // KeepForms, so that the vocabulary's form of every word of the text can
+  // be let go before the report's lines are made: for each pair its two
+  // words, then for each pleonasm its two and the redundant one.
+  std::vector<std::uint32_t> forms;
+  void KeepForms(const Vocabulary& v);
+
+ private:
+  std::string replacementText_;
+  std::vector<std::uint32_t> replacementEnds_;
 };
 
-// Adds the summary and detail lines of every finding to the report, the
+// Adds the summary and detail lines of every finding to the report (the
+// words' forms from `findings.forms` once KeepForms has filled it, else
+// from `v`), the
 // replacements at the end of each pair's detail line, and once, after them,
 // why there are no replacements when the thesaurus is missing or damaged.
 // With nothing found, one line that says so.

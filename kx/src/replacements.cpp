@@ -158,11 +158,4 @@ std::vector<std::string> Replacements::For(const Pair& pair, const std::vector<W
   return out;
 }
 
-std::string ReplacementsText(const std::vector<std::string>& words) {
-  if (words.empty()) return {};
-  std::string text = "; замены: "_1251;
-  for (std::size_t i = 0; i < words.size(); ++i) text += (i ? ", " : "") + words[i];
-  return text;
-}
-
 }  // namespace kx

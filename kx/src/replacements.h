@@ -66,7 +66,4 @@ class Replacements {
   std::vector<std::uint32_t> nearFamilies_;
 };
 
-// "; замены: a, b, c" for the end of a detail line, "" for no words.
-std::string ReplacementsText(const std::vector<std::string>& words);
-
 }  // namespace kx

@@ -12,45 +12,64 @@ namespace kx {
 using namespace text::literals;
 
 void Report::SetHeader(const std::string& input, const std::string& parameters) {
-  lines_[0] = "kx 1.0 - проверка текста на тавтологии и удобочитаемость"_1251;
-  lines_[1] = WithoutDetailLabel(ReportSafe(input));
-  lines_[2] = WithoutDetailLabel(ReportSafe(parameters));
-  lines_[3] = std::string(60, '-');
+  header_[0] = "kx 1.0 - проверка текста на тавтологии и удобочитаемость"_1251;
+  header_[1] = WithoutDetailLabel(ReportSafe(input));
+  header_[2] = WithoutDetailLabel(ReportSafe(parameters));
+  header_[3] = std::string(60, '-');
 }
 
-// Most lines are safe already (fragments are made so): they are moved in as they are.
+std::string_view Report::Line(std::size_t i) const {
+  if (i < contract::HeaderLines) return header_[i];
+  i -= contract::HeaderLines;
+  const std::size_t begin = i ? ends_[i - 1] : 0;
+  return std::string_view(body_).substr(begin, ends_[i] - begin);
+}
+
+void Report::Append(std::string_view line) {
+  body_ += line;
+  ends_.push_back(body_.size());
+}
+
+// Most lines are safe already (fragments are made so): they go in as they are.
 void Report::Add(std::string line) {
   if (!IsReportSafe(line)) line = ReportSafe(line);
-  lines_.push_back(WithoutDetailLabel(std::move(line)));
+  Append(WithoutDetailLabel(std::move(line)));
 }
 
 void Report::AddDetail(std::string line) {
   if (!IsReportSafe(line)) line = ReportSafe(line);
-  lines_.push_back(std::move(line));
+  Append(line);
 }
 
 void Report::AddFinding(const std::string& fragment, FindingMarks m) {
-  std::string line = "Стр. "_1251 + m.lines + m.marker + ": ";
-  m.fragment = line.size();
+  std::string line = "Стр. "_1251;
+  Finding f;
+  f.linesBegin = line.size();
+  line += m.lines;
+  f.linesEnd = line.size();
+  line += m.marker + ": ";
+  f.fragment = line.size();
   line += fragment;
-  for (auto& mark : m.marks)
-    for (std::size_t& at : mark) at += m.fragment;
+  for (int k = 0; k < 2; ++k)
+    for (int e = 0; e < 2; ++e) f.marks[k][e] = m.marks[k][e] + f.fragment;
   // No summary line may pass for a detail line: the label loses a space, and
   // the marks behind it move with the text.
   for (std::size_t at; (at = line.find(" dist = ")) != std::string::npos;) {
     line.erase(at + 5, 1);
-    for (auto& mark : m.marks)
+    for (auto& mark : f.marks)
       for (std::size_t& p : mark)
         if (p > at + 5) --p;
   }
   if (!IsReportSafe(line)) line = ReportSafe(line);  // never so: the parts are safe
-  findings_.push_back({lines_.size(), std::move(m)});
-  lines_.push_back(std::move(line));
+  f.line = Lines().size();
+  f.pleonasm = m.pleonasm;
+  findings_.push_back(f);
+  Append(line);
 }
 
 std::string Report::Utf8() const {
   std::string out;
-  for (const std::string& line : lines_) out += text::Cp1251ToUtf8(line) + "\n";
+  for (const std::string_view line : Lines()) out += text::Cp1251ToUtf8(line) + "\n";
   return out;
 }
 
@@ -71,7 +90,7 @@ bool Report::WriteCp866(const std::string& path) const {
     if (used == Size) flush();
     buffer[used++] = c;
   };
-  for (const std::string& line : lines_) {
+  for (const std::string_view line : Lines()) {
     for (char c : line) put(static_cast<char>(text::Win1251To866[static_cast<unsigned char>(c)]));
     put('\r');
     put('\n');

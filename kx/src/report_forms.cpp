@@ -25,35 +25,36 @@ constexpr char Green[] = "\x1b[32m";
 constexpr char Red[] = "\x1b[1;31m";
 constexpr char Magenta[] = "\x1b[1;35m";
 
-std::string FindingLine(const std::string& line, const Report::FindingMarks& m, bool colour) {
-  std::string out = colour ? Green + m.lines + Reset : m.lines;
-  out += m.marker + ": ";
-  std::size_t at = m.fragment;
-  for (const auto& mark : m.marks) {
-    out.append(line, at, mark[0] - at);
+std::string FindingLine(std::string_view line, const Report::Finding& f, bool colour) {
+  const std::string_view lines = line.substr(f.linesBegin, f.linesEnd - f.linesBegin);
+  std::string out = colour ? Green + std::string(lines) + Reset : std::string(lines);
+  out += line.substr(f.linesEnd, f.fragment - f.linesEnd);  // the marker and ": "
+  std::size_t at = f.fragment;
+  for (const auto& mark : f.marks) {
+    out += line.substr(at, mark[0] - at);
     if (colour) {
-      out += m.pleonasm ? Magenta : Red;
-      out.append(line, mark[0] + 1, mark[1] - mark[0] - 2);  // the word without its brackets
+      out += f.pleonasm ? Magenta : Red;
+      out += line.substr(mark[0] + 1, mark[1] - mark[0] - 2);  // the word without its brackets
       out += Reset;
     } else {
-      out.append(line, mark[0], mark[1] - mark[0]);
+      out += line.substr(mark[0], mark[1] - mark[0]);
     }
     at = mark[1];
   }
-  out.append(line, at, std::string::npos);
+  out += line.substr(at);
   return out;
 }
 
 }  // namespace
 
 std::string TerminalReport(const Report& report, bool colour) {
-  const std::vector<std::string>& lines = report.Lines();
+  const Report::LineList lines = report.Lines();
   const std::vector<Report::Finding>& findings = report.Findings();
   std::string out;
   std::size_t next = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (next < findings.size() && findings[next].line == i) {
-      out += text::Cp1251ToUtf8(FindingLine(lines[i], findings[next].marks, colour));
+      out += text::Cp1251ToUtf8(FindingLine(lines[i], findings[next], colour));
       ++next;
     } else {
       out += text::Cp1251ToUtf8(lines[i]);
