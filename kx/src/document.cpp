@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "Letters.h"
@@ -63,7 +64,9 @@ class Reader {
   unsigned char At(std::size_t i) const { return i < n_ ? s_[i] : 0; }
   void SplitLines();
   void Describe(Line& line, std::size_t begin) const;
-  void DescribeLines(std::size_t begin, std::size_t to, std::vector<Line>& lines) const;
+  template <class Add>
+  void DescribeLines(std::size_t begin, std::size_t to, Add add) const;
+  std::size_t LinesIn(std::size_t from, std::size_t to) const;
   std::size_t Marker(std::size_t b, std::size_t e) const;
   bool LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const;
   bool LooksLikeHeading(const Line& line) const;
@@ -314,7 +317,8 @@ bool Reader::LooksLikeHeading(const Line& line) const {
 
 // The lines that begin in [begin, to), `begin` a line's start, `to` one or
 // the text's end, each described on its own.
-void Reader::DescribeLines(std::size_t begin, std::size_t to, std::vector<Line>& lines) const {
+template <class Add>
+void Reader::DescribeLines(std::size_t begin, std::size_t to, Add add) const {
   // The next LF at or after `begin`, or n_, found again only once passed: a
   // text of lone CRs is not searched to its end for every line.
   std::size_t lf = 0;
@@ -331,7 +335,7 @@ void Reader::DescribeLines(std::size_t begin, std::size_t to, std::vector<Line>&
     Line line;
     line.end = static_cast<std::uint32_t>(i);
     Describe(line, begin);
-    lines.push_back(line);
+    add(line);
     if (i == n_) break;
     if (s_[i] == '\r' && At(i + 1) == '\n') ++i;
     begin = i + 1;
@@ -339,27 +343,40 @@ void Reader::DescribeLines(std::size_t begin, std::size_t to, std::vector<Line>&
   }
 }
 
+// How many lines DescribeLines(from, to) gives: one for each line end, and
+// the last one, at the text's end.
+std::size_t Reader::LinesIn(std::size_t from, std::size_t to) const {
+  std::size_t lines = to == n_ ? 1 : 0;
+  for (std::size_t i = from; i < to; ++i) lines += s_[i] == '\n' || (s_[i] == '\r' && At(i + 1) != '\n');
+  return lines;
+}
+
 void Reader::SplitLines() {
   const std::vector<std::size_t> starts = LineStarts({reinterpret_cast<const char*>(s_), n_}, PartsFor(n_, kPartBytes));
-  if (starts.size() == 1) {
-    DescribeLines(0, n_, lines_);
+  const std::size_t parts = starts.size();
+  if (parts == 1) {
+    DescribeLines(0, n_, [this](const Line& line) { lines_.push_back(line); });
   } else {
-    std::vector<std::vector<Line>> parts(starts.size());
-    doc_.partLetterStarts.assign(starts.size(), 0);
+    // Counted first, each part's lines are written in their place.
+    const auto end = [&](std::size_t k) { return k + 1 < parts ? starts[k + 1] : n_; };
+    std::vector<std::size_t> first(parts + 1, 0);
+    doc_.partLetterStarts.assign(parts, 0);
     const std::string_view text(reinterpret_cast<const char*>(s_), n_);
-    RunParts(parts.size(), [&](std::size_t k) {
-      const std::size_t to = k + 1 < starts.size() ? starts[k + 1] : n_;
-      DescribeLines(starts[k], to, parts[k]);
-      doc_.partLetterStarts[k] = LetterStarts(text, starts[k], to);
+    RunParts(parts, [&](std::size_t k) {
+      first[k + 1] = LinesIn(starts[k], end(k));
+      doc_.partLetterStarts[k] = LetterStarts(text, starts[k], end(k));
+    });
+    for (std::size_t k = 0; k < parts; ++k) first[k + 1] += first[k];
+    lines_.resize(first[parts]);
+    RunParts(parts, [&](std::size_t k) {
+      std::size_t at = first[k];
+      DescribeLines(starts[k], end(k), [&](const Line& line) {
+        if (at < first[k + 1]) lines_[at] = line;
+        ++at;
+      });
+      if (at != first[k + 1]) throw std::logic_error("the lines of a part were miscounted");
     });
     doc_.partStarts = starts;
-    std::size_t lines = 0;
-    for (const std::vector<Line>& part : parts) lines += part.size();
-    lines_.reserve(lines);
-    for (std::vector<Line>& part : parts) {
-      lines_.insert(lines_.end(), part.begin(), part.end());
-      std::vector<Line>().swap(part);
-    }
   }
   // C comments, which may span lines: a line wholly inside one is code.
   inComment_.assign(lines_.size(), false);
