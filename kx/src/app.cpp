@@ -4,7 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "KxContract.h"
 #include "beside_program.h"
@@ -17,6 +23,7 @@
 #include "heap.h"
 #include "names.h"
 #include "pairs.h"
+#include "parallel.h"
 #include "readability.h"
 #include "replacements.h"
 #include "report_forms.h"
@@ -163,21 +170,118 @@ void AddFigures(Report& report, const Figures& f) {
              Percent(MaxAcademicNausea) + ", вода до "_1251 + Percent(MaxWater) + ").");
 }
 
+// Work of a large text started on a thread of its own ahead of where its
+// result is needed. Finish() waits for it and throws what it threw; when no
+// thread was started (a short text, one thread, none could start), Finish()
+// does the work itself, on the calling thread, where it would have been done.
+class Ahead {
+ public:
+  // Text sizes from which a thread pays for itself.
+  static constexpr std::size_t MinTextBytes = 256 << 10;
+
+  Ahead(std::function<void()> work, bool threaded) : work_(std::move(work)) {
+    if (!threaded || ThreadLimit() < 2) return;
+    try {
+      thread_ = std::thread([this] {
+        try {
+          work_();
+        } catch (...) {
+          failed_ = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~Ahead() {
+    if (thread_.joinable()) thread_.join();
+  }
+  Ahead(const Ahead&) = delete;
+  Ahead& operator=(const Ahead&) = delete;
+
+  bool Threaded() const { return thread_.joinable(); }
+  void Finish() {
+    if (thread_.joinable()) {
+      thread_.join();
+    } else if (work_) {
+      work_();
+    }
+    work_ = nullptr;
+    if (failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
+  }
+
+ private:
+  std::function<void()> work_;
+  std::exception_ptr failed_;
+  std::thread thread_;
+};
+
+// The thesaurus of a large text, read and checked while the text is
+// analysed: a few milliseconds that do not depend on the text. A load that
+// could not be made ahead (no thread, out of memory) is left to the first
+// pair, which makes it as it would without.
+class ThesaurusAhead {
+ public:
+  ThesaurusAhead(const std::string& path, bool large)
+      : load_([this, path] {
+          try {
+            loaded_ = Thesaurus::Load(path);
+          } catch (...) {
+            loaded_.reset();
+          }
+        }, large) {}
+
+  // Hands the thesaurus to `replacements`, once read.
+  void HandTo(Replacements& replacements) {
+    if (!load_.Threaded()) return;
+    load_.Finish();
+    if (loaded_) replacements.Preloaded(std::move(*loaded_));
+    loaded_.reset();
+  }
+
+ private:
+  std::optional<Thesaurus> loaded_;
+  Ahead load_;  // the last member: its thread ends before loaded_ goes
+};
+
 void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& text, const TokenizedText& tokens,
-                const Asker& ask, const Morphology& morphology) {
+                const Asker& ask, const Morphology& morphology, ThesaurusAhead& thesaurus) {
   const Options& o = c.options;
   if (!morphology.Loaded()) out.report.Add(morphology.Problem());
   Vocabulary v = BuildVocabulary(text, tokens.words, o.frequent, morphology);
   Ended("vocabulary");
+  // The copywriter's figures, the pleonasms and the readability need the
+  // words and the vocabulary alone, and write nothing shared: on a large
+  // text they are measured on threads of their own while the names are
+  // decided (which may ask) and the pairs sought.
+  const bool large = text.size() >= Ahead::MinTextBytes;
+  Findings found;
+  Figures figures;
+  Readability readability;
+  Ahead measured([&] { figures = MeasureFigures(v); }, large);
+  Ahead aids(
+      [&] {
+        found.pleonasms = FindPleonasms(text, tokens, v);
+        readability = MeasureReadability(tokens, v);
+      },
+      large && ThreadLimit() > 2);
   std::vector<bool> names = DecideNames(text, tokens, v, o, ask);
   Ended("names");
-  WordSet checked = CheckedWords(text, tokens.words, v, names);
-  std::vector<bool>().swap(names);  // a large text's peak is reached in the next stages: hold only what they need
-  Findings found;
-  found.pairs = FindPairs(text, tokens, v, checked, {o.context, o.threshold});
-  checked = WordSet();
+  {
+    const WordSet checked = CheckedWords(text, tokens.words, v, names);
+    std::vector<bool>().swap(names);  // a large text's peak is reached in the next stages: hold only what they need
+    // The pair search of a large text is split by ranges of words over the
+    // threads left (more ranges than threads, so that they end together).
+    const std::size_t threads =
+        std::max<std::size_t>(1, ThreadLimit() - (measured.Threaded() ? 1 : 0) - (aids.Threaded() ? 1 : 0));
+    PairSearch search(text, tokens, v, checked, {o.context, o.threshold},
+                      PairSearch::PartsFor(tokens.words.size(), v.forms.size(), threads > 1 ? 2 * threads : 1));
+    RunChunks(search.Parts(), threads, [&](std::size_t k) { search.Search(k); });
+    found.pairs = search.Pairs();
+  }
+  // Where no thread was started, each is done here in turn.
+  aids.Finish();
+  measured.Finish();
   Ended("pairs");
-  found.pleonasms = FindPleonasms(text, tokens, v);
   Ended("pleonasms");
   std::sort(found.pairs.begin(), found.pairs.end(), [](const Pair& a, const Pair& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
@@ -186,6 +290,7 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
   {
     // The thesaurus is read only when a pair needs it, and let go when all have had it.
     Replacements replacements(o.thesaurus);
+    thesaurus.HandTo(replacements);
     for (const Pair& p : found.pairs) found.AddReplacements(replacements.For(p, tokens.words, v, o.context));
     thesaurusProblem = replacements.Problem();
   }
@@ -204,9 +309,9 @@ void CheckWords(Outcome& out, const ParsedCommandLine& c, const std::string& tex
                  ", строк: "_1251 + std::to_string(tokens.lines) + "; найдено повторов: "_1251 +
                  std::to_string(found.pairs.size()) + " (" + Number(1000.0 * found.pairs.size() / words) +
                  " на 1000 слов), плеоназмов: "_1251 + std::to_string(found.pleonasms.size()) + ".");
-  AddReadability(out.report, MeasureReadability(tokens, v));
+  AddReadability(out.report, readability);
   Ended("readability");
-  AddFigures(out.report, MeasureFigures(v));
+  AddFigures(out.report, figures);
   if (o.dictionary) {
     out.report.Add("Словарь текста ("_1251 + std::to_string(v.forms.size()) + " разных слов):"_1251);
     for (const std::string& line : DictionaryLines(v)) out.report.Add(line);
@@ -266,6 +371,7 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
     std::string().swap(input.bytes);  // let go of the bytes: assigning an empty string keeps their buffer
     Ended("decode");
     encoding = EncodingName(detected) + (c.options.encoding == InputEncoding::Auto ? " (по тексту)"_1251 : "");
+    ThesaurusAhead thesaurus(c.options.thesaurus, text.size() >= Ahead::MinTextBytes);
     // The structure only for the tokeniser: let go as soon as it has read it.
     const TokenizedText tokens = [&] {
       const Document structure = ReadStructure(text);
@@ -277,7 +383,7 @@ Outcome CheckInput(const ParsedCommandLine& c, Input input, const Asker& ask, co
       out.report.Add("В тексте нет ни одного слова: проверять нечего."_1251);
       out.exitCode = NothingToCheck;
     } else {
-      CheckWords(out, c, text, tokens, ask, morphology);
+      CheckWords(out, c, text, tokens, ask, morphology, thesaurus);
     }
   }
   out.report.SetHeader(InputLine(c, input, size, encoding), ParametersLine(c.options));

@@ -43,22 +43,18 @@ std::string DecodeInput(std::string_view bytes, InputEncoding encoding, InputEnc
 
 std::string DecodeInputInPlace(std::string&& bytes, InputEncoding encoding, InputEncoding* detected,
                                WordFrequencyFn language, WordKnownFn dictionary) {
-  ByteCounts counts{};
-  bool counted = false;
-  if (encoding == InputEncoding::Auto) {
-    encoding = InputEncoding::Utf8;
-    if (!LooksLikeUtf8(bytes)) {
-      counts = CountBytes(bytes);
-      counted = true;
-      encoding = GuessSingleByte(counts);
-    }
+  if (encoding == InputEncoding::Auto && LooksLikeUtf8(bytes)) encoding = InputEncoding::Utf8;
+  if (encoding == InputEncoding::Utf8 || encoding == InputEncoding::Cp1251) {
+    if (detected) *detected = encoding;
+    return encoding == InputEncoding::Utf8 ? DecodeUtf8(std::move(bytes)) : std::move(bytes);
   }
+  // A single-byte text: its counts, on the threads that the repair then uses too.
+  PartThreads threads(DecodeParts(bytes.size()));
+  const PartByteCounts counts = CountBytes(bytes, threads);
+  if (encoding == InputEncoding::Auto) encoding = GuessSingleByte(counts.whole);
   if (detected) *detected = encoding;
-  switch (encoding) {
-    case InputEncoding::Utf8: return DecodeUtf8(std::move(bytes));
-    case InputEncoding::Cp1251: return std::move(bytes);
-    default: return DecodeCp866(std::move(bytes), language, dictionary, counted ? &counts : nullptr);
-  }
+  if (encoding == InputEncoding::Cp1251) return std::move(bytes);
+  return DecodeCp866(std::move(bytes), language, dictionary, &threads, &counts);
 }
 
 }  // namespace kx

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,18 +78,22 @@ ByteCounts CountBytesHere(std::string_view bytes) {
 }  // namespace
 
 // A large text in parts on threads, their counts added up.
-ByteCounts CountBytes(std::string_view bytes) {
-  constexpr std::size_t kPart = 256 * 1024;
-  const std::size_t parts = PartsFor(bytes.size(), kPart);
-  if (parts <= 1) return CountBytesHere(bytes);
-  std::vector<ByteCounts> counts(parts);
-  RunParts(parts, [&](std::size_t k) {
+PartByteCounts CountBytes(std::string_view bytes, PartThreads& threads) {
+  PartByteCounts counts;
+  const std::size_t parts = threads.Parts();
+  counts.parts.resize(parts);
+  threads.Run([&](std::size_t k) {
     const std::size_t from = PartBegin(bytes.size(), parts, k);
-    counts[k] = CountBytesHere(bytes.substr(from, PartBegin(bytes.size(), parts, k + 1) - from));
+    counts.parts[k] = CountBytesHere(bytes.substr(from, PartBegin(bytes.size(), parts, k + 1) - from));
   });
-  for (std::size_t k = 1; k < parts; ++k)
-    for (int b = 0; b < 256; ++b) counts[0][b] += counts[k][b];
-  return counts[0];
+  for (const ByteCounts& part : counts.parts)
+    for (int b = 0; b < 256; ++b) counts.whole[b] += part[b];
+  return counts;
+}
+
+ByteCounts CountBytes(std::string_view bytes) {
+  PartThreads threads(DecodeParts(bytes.size()));
+  return CountBytes(bytes, threads).whole;
 }
 
 std::string DecodeCp866Plain(std::string_view bytes) {
@@ -152,15 +157,20 @@ bool ShowsShellConversion(std::string_view bytes, const ByteCounts& counts,
 }  // namespace
 
 std::string DecodeCp866(std::string bytes, std::uint32_t (*language)(std::string_view folded),
-                        bool (*dictionary)(std::string_view folded, bool namesToo), const ByteCounts* given) {
-  const ByteCounts counts = given ? *given : CountBytes(bytes);
-  if (!ShowsShellConversion(bytes, counts, dictionary)) {
+                        bool (*dictionary)(std::string_view folded, bool namesToo), PartThreads* given,
+                        const PartByteCounts* counted) {
+  std::optional<PartThreads> own;
+  PartThreads& threads = given ? *given : own.emplace(DecodeParts(bytes.size()));
+  const PartByteCounts counts = counted ? *counted : CountBytes(bytes, threads);
+  if (!ShowsShellConversion(bytes, counts.whole, dictionary)) {
     for (char& c : bytes) c = static_cast<char>(kDos[static_cast<unsigned char>(c)]);
     return bytes;
   }
-  std::size_t doubtful = 0;
-  for (int b = 0; b < 256; ++b) doubtful += shell::Doubtful(static_cast<unsigned char>(b)) ? counts[b] : 0;
-  return shell::Repair(std::move(bytes), language, dictionary).Run(doubtful);
+  // How many doubtful bytes each part has.
+  std::vector<std::size_t> doubtful(counts.parts.size(), 0);
+  for (std::size_t k = 0; k < counts.parts.size(); ++k)
+    for (int b = 0; b < 256; ++b) doubtful[k] += shell::Doubtful(static_cast<unsigned char>(b)) ? counts.parts[k][b] : 0;
+  return shell::Repair(std::move(bytes), language, dictionary, threads).Run(doubtful);
 }
 
 }  // namespace kx

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "parallel.h"
 
 namespace kx {
 
@@ -19,6 +22,18 @@ namespace kx {
 // code page and the repair share.
 using ByteCounts = std::array<std::size_t, 256>;
 ByteCounts CountBytes(std::string_view bytes);
+
+// A large text is decoded in parts of at least this many bytes, on threads.
+inline constexpr std::size_t kDecodePart = 256 * 1024;
+inline std::size_t DecodeParts(std::size_t bytes) { return PartsFor(bytes, kDecodePart); }
+
+// The counts of the whole text and of each of its `threads.Parts()` parts
+// (PartBegin's), counted on those threads.
+struct PartByteCounts {
+  ByteCounts whole{};
+  std::vector<ByteCounts> parts;
+};
+PartByteCounts CountBytes(std::string_view bytes, PartThreads& threads);
 
 // Every byte read as CP866, with no repair.
 std::string DecodeCp866Plain(std::string_view bytes);
@@ -31,9 +46,10 @@ bool ShowsShellConversion(std::string_view bytes, bool (*dictionary)(std::string
 // Plain CP866, repaired when the text shows the shell's conversion;
 // `language` and `dictionary` as for DecodeInput, here optional. The result
 // takes the place of the bytes.
-// `counts`, when given, are the bytes' CountBytes.
+// `threads`, when given, are DecodeParts(bytes.size()) threads to work on,
+// and `counts` their CountBytes.
 std::string DecodeCp866(std::string bytes, std::uint32_t (*language)(std::string_view folded) = nullptr,
                         bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr,
-                        const ByteCounts* counts = nullptr);
+                        PartThreads* threads = nullptr, const PartByteCounts* counts = nullptr);
 
 }  // namespace kx

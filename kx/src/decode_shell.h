@@ -11,6 +11,7 @@
 #include "Cp866.h"
 #include "decode_words.h"
 #include "Letters.h"
+#include "parallel.h"
 
 namespace kx::shell {
 
@@ -148,11 +149,12 @@ class Repair {
   // `language`, optional: how common a folded word form is (0: not in its
   // list); `dictionary`, optional: whether it is a word of the language.
   // `bytes`: the text as it came, which the repair turns into its result in place.
+  // `threads`: the parallel sections' parts, PartBegin's parts of the text.
   Repair(std::string bytes, std::uint32_t (*language)(std::string_view folded),
-         bool (*dictionary)(std::string_view folded, bool namesToo) = nullptr)
-      : language_(language), dictionary_(dictionary), text_(std::move(bytes)) {}
-  // `doubtful`: how many of the bytes are Doubtful.
-  std::string Run(std::size_t doubtful);
+         bool (*dictionary)(std::string_view folded, bool namesToo), PartThreads& threads)
+      : language_(language), dictionary_(dictionary), text_(std::move(bytes)), threads_(threads) {}
+  // `doubtful`: how many of the bytes of each part are Doubtful.
+  std::string Run(const std::vector<std::size_t>& doubtful);
 
  private:
   std::size_t Size() const { return text_.size(); }
@@ -198,8 +200,8 @@ class Repair {
   std::vector<std::size_t> LineParts() const;
   void FindGluedWords();
 
-  void FindDoubtful(std::size_t count);
-  void FindSigns();
+  void FindDoubtful(const std::vector<std::size_t>& count);
+  void FindSigns(const std::vector<std::vector<std::uint32_t>>& places);
   bool LetterAt(std::size_t i) const;
   bool Continues(std::size_t i) const;
   std::size_t RunBegin(std::size_t i) const;
@@ -213,13 +215,19 @@ class Repair {
   void AddOpener(Asking& to, std::size_t b, std::size_t e) const;
   void Ask(Asking& to, Question q, std::size_t b, std::size_t e, std::size_t restBegin, std::size_t restEnd) const;
   void CountWords();
-  void CountWords(std::size_t from, std::size_t to, WantedCounts& words, WantedCounts& forms, WantedCounts& pairs) const;
-  static constexpr std::size_t kCountPart = 256 * 1024;  // bytes a thread's part of the count has at least
+  struct PartCounts {  // of a part of the text, by id in words_, forms_, pairs_
+    std::vector<std::uint32_t> words, forms, pairs;
+  };
+  void CountWords(std::size_t from, std::size_t to, PartCounts& into) const;
   void Answer(const Asked& q);
   bool SpaceAfterOneLetterWord(std::size_t b, std::size_t e) const;
-  bool ChooseOpener(const std::vector<std::size_t>& pending, bool strictOnly);
+  struct Candidate;
+  using Openers = std::vector<Candidate>::iterator;
+  bool ChooseOpener(const std::vector<Candidate*>& pending, bool strictOnly);
   bool GluedGuillemet(std::size_t from, std::size_t to);
-  void PairQuotes(bool choose);
+  void ListQuoteMarks(std::size_t from, std::size_t to, std::vector<std::uint32_t>& marks) const;
+  void PairQuotes(bool choose, const std::vector<std::uint32_t>& marks, Openers first, Openers end, std::size_t last);
+  std::vector<std::size_t> PartStarts(const std::vector<std::size_t>& bounds) const;
 
   std::string_view Span(std::size_t b, std::size_t e) const { return std::string_view(text_).substr(b, e - b); }
   std::uint32_t Count(std::size_t b, std::size_t e) const;
@@ -236,6 +244,7 @@ class Repair {
     std::uint8_t channel;               // which opening mark: 0 «, 1 „, 2 “
     bool afterWord;                     // a word stands right before it
     bool consulted = false;             // a closing mark with no opening looks at it
+    bool taken = false;                 // taken for the opening mark by the dictionary, and no longer a candidate
     std::uint32_t whole = 0, rest = 0;  // how often the text has the word, and the word without its first letter
   };
 
@@ -261,8 +270,11 @@ class Repair {
   std::uint32_t (*language_)(std::string_view folded);
   bool (*dictionary_)(std::string_view folded, bool namesToo);
   std::string text_;  // the text as decided so far (see kRawOf)
+  // The repair's parallel sections, each in as many parts, a large text's
+  // on threads kept through the repair.
+  PartThreads& threads_;
   std::vector<std::uint32_t> doubtful_;    // bytes with a punctuation reading, » and line ends
-  std::vector<std::uint32_t> quoteMarks_;  // of those: the decided quotation marks, » and line ends
+  std::vector<std::vector<std::uint32_t>> quoteMarks_;  // of those, by line part: the decided quotation marks, » and line ends
   std::vector<std::uint64_t> wantedStarts_ = std::vector<std::uint64_t>((1 << 20) / 64);  // length and first two letters of asked words, a bit each
   std::vector<Asked> questions_;
   struct Glued {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace kx::shell {
 namespace {
@@ -270,10 +271,11 @@ void Repair::DecideByContext(std::size_t from, std::size_t to) {
   }
 }
 
-// The shell table over the text in place, listing its `count` doubtful
-// bytes on the way: one pass with no branch on the byte; a large text in
-// parts on threads, each part counting its own first.
-void Repair::FindDoubtful(std::size_t count) {
+// The shell table over the text in place, listing its doubtful bytes on
+// the way (`count`: how many each part has): one pass with no branch on the
+// byte; a large text in parts on threads. Each part then lists the places
+// where a © may stand (FindSigns).
+void Repair::FindDoubtful(const std::vector<std::size_t>& count) {
   static constexpr auto kDoubtful = [] {
     std::array<std::uint8_t, 256> t{};
     for (int b = 0; b < 256; ++b) t[b] = Doubtful(static_cast<unsigned char>(b));
@@ -282,31 +284,32 @@ void Repair::FindDoubtful(std::size_t count) {
   auto* s = reinterpret_cast<unsigned char*>(text_.data());
   const std::size_t n = text_.size();
   // Each part's list, and a slot past it for the pass's last write.
-  const std::size_t parts = PartsFor(n, kCountPart);
+  const std::size_t parts = threads_.Parts();
   std::vector<std::size_t> at(parts + 1, 0);
-  if (parts > 1) {
-    RunParts(parts, [&](std::size_t k) {
-      std::size_t c = 0;
-      for (std::size_t i = PartBegin(n, parts, k), end = PartBegin(n, parts, k + 1); i < end; ++i) c += kDoubtful[s[i]];
-      at[k + 1] = c;
-    });
-  } else {
-    at[1] = count;
-  }
-  for (std::size_t k = 0; k < parts; ++k) at[k + 1] += at[k] + 1;
+  for (std::size_t k = 0; k < parts; ++k) at[k + 1] = at[k] + count[k] + 1;
   doubtful_.resize(at[parts]);
   std::uint32_t* out = doubtful_.data();
-  const auto fill = [&](std::size_t k) {
+  std::vector<std::vector<std::uint32_t>> signs(parts);
+  threads_.Run([&, s, out](std::size_t k) {  // (the pointers copied: the text's stores may alias what is referred to)
     std::size_t d = at[k];
-    for (std::size_t i = PartBegin(n, parts, k), end = PartBegin(n, parts, k + 1); i < end; ++i) {
+    const std::size_t begin = PartBegin(n, parts, k), end = PartBegin(n, parts, k + 1);
+    for (std::size_t i = begin; i < end; ++i) {
       const unsigned char b = s[i];
       out[d] = static_cast<std::uint32_t>(i);
       d += kDoubtful[b];
       s[i] = kShell[b];
     }
-  };
-  if (parts > 1) RunParts(parts, fill);
-  else fill(0);
+    // A © stands alone: a й with a letter beside it is none. Where a
+    // neighbour lies in another part, the place is kept for FindSigns to tell.
+    const unsigned char copyright = kShell[kCopyright];
+    for (const unsigned char* p = s + begin; (p = static_cast<const unsigned char*>(std::memchr(p, copyright, s + end - p)));
+         ++p) {
+      const std::size_t i = static_cast<std::size_t>(p - s);
+      if (i == begin || i + 1 == end ||
+          (!text::IsLetter(s[i - 1]) && s[i - 1] != '-' && !text::IsLetter(s[i + 1])))
+        signs[k].push_back(static_cast<std::uint32_t>(i));
+    }
+  });
   // The parts' lists one after another.
   std::size_t kept = 0;
   for (std::size_t k = 0; k < parts; ++k) {
@@ -315,21 +318,23 @@ void Repair::FindDoubtful(std::size_t count) {
     kept += size;
   }
   doubtful_.resize(kept);
+  FindSigns(signs);
 }
 
 // ©: a й that stands alone, as no Russian word does ("(© 2004)", "Spears
 // © 2004"); not "5-й". Rare enough to be looked for apart from the doubtful
-// bytes, whose list it then joins, decided.
-void Repair::FindSigns() {
+// bytes, whose list it then joins, decided. `places`: each part's places
+// where it may stand, in the text's order.
+void Repair::FindSigns(const std::vector<std::vector<std::uint32_t>>& places) {
   std::vector<std::uint32_t> signs;
-  const char copyright = static_cast<char>(kShell[kCopyright]);  // nothing is decided yet
-  for (std::size_t i = text_.find(copyright); i != std::string::npos; i = text_.find(copyright, i + 1)) {
-    const unsigned char before = i > 0 ? kShell[Raw(i - 1)] : ' ';
-    if (!text::IsLetter(before) && before != '-' && !text::IsLetter(kShell[Raw(i + 1)])) {
-      Set(i, kAsClosing);
-      signs.push_back(static_cast<std::uint32_t>(i));
+  for (const std::vector<std::uint32_t>& part : places)
+    for (std::size_t i : part) {
+      const unsigned char before = i > 0 ? kShell[Raw(i - 1)] : ' ';
+      if (!text::IsLetter(before) && before != '-' && !text::IsLetter(kShell[Raw(i + 1)])) {
+        Set(i, kAsClosing);
+        signs.push_back(static_cast<std::uint32_t>(i));
+      }
     }
-  }
   if (signs.empty()) return;
   const std::size_t middle = doubtful_.size();
   doubtful_.insert(doubtful_.end(), signs.begin(), signs.end());
@@ -368,7 +373,7 @@ Repair::Tally Repair::TallyDecisions(std::size_t from, std::size_t to) const {
 // A large text's parts for the work that reads no further than the line:
 // bounds in the doubtful bytes' list, each part after a line end.
 std::vector<std::size_t> Repair::LineParts() const {
-  const std::size_t parts = PartsFor(Size(), kCountPart);
+  const std::size_t parts = threads_.Parts();
   std::vector<std::size_t> bounds(parts + 1, doubtful_.size());
   bounds[0] = 0;
   for (std::size_t k = 1; k < parts; ++k)
@@ -376,17 +381,26 @@ std::vector<std::size_t> Repair::LineParts() const {
   return bounds;
 }
 
+// Where each line part begins in the text: after the line end before its
+// first doubtful byte (the text's end for a part with none).
+std::vector<std::size_t> Repair::PartStarts(const std::vector<std::size_t>& bounds) const {
+  std::vector<std::size_t> from(bounds.size(), Size());
+  from[0] = 0;
+  for (std::size_t k = 1; k + 1 < bounds.size(); ++k)
+    if (bounds[k] < doubtful_.size()) from[k] = doubtful_[bounds[k] - 1] + 1;
+  return from;
+}
+
 // The context rules read no further than the line (a mark's neighbours, the
 // line back to its start, the letters of a word), so that a large text is
 // decided in parts of whole lines on threads; the text's ways are then
 // added up over the parts.
-std::string Repair::Run(std::size_t doubtful) {
-  FindDoubtful(doubtful);
-  FindSigns();
+std::string Repair::Run(const std::vector<std::size_t>& doubtful) {
+  FindDoubtful(doubtful);  // and the signs
   const std::vector<std::size_t> bounds = LineParts();
   const std::size_t parts = bounds.size() - 1;
   std::vector<Tally> tallies(parts);
-  RunParts(parts, [&](std::size_t k) {
+  threads_.Run([&](std::size_t k) {
     DecideByContext(bounds[k], bounds[k + 1]);
     tallies[k] = TallyDecisions(bounds[k], bounds[k + 1]);
   });
@@ -399,8 +413,7 @@ std::string Repair::Run(std::size_t doubtful) {
     spacesAfterWords_ += t.spacesAfterWords;
     spaceAfterOneLetter_ = spaceAfterOneLetter_ || t.spaceAfterOneLetter;
   }
-  DecideByWords();
-  for (std::size_t i : doubtful_) text_[i] = static_cast<char>(kReleased[static_cast<unsigned char>(text_[i])]);
+  DecideByWords();  // which lets go of the held closing quotes too
   return std::move(text_);
 }
 

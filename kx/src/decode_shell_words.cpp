@@ -196,41 +196,38 @@ void Repair::AddOpener(Asking& to, std::size_t b, std::size_t e) const {
 // Reads the text once, counting the words asked about, the beginnings of the
 // longer ones, and each one-letter word with the word after it ("в нем" as
 // "внем"), so that a glued "ванем" can be weighed against the words apart.
-// A large text in parts on threads, each with copies of the tables, whose
-// counts are then added up (the parts bounded by PartBoundFrom).
+// A large text in parts on threads (bounded by PartBoundFrom), which read
+// the tables at once, each counting into arrays of its own that are then
+// added up.
 void Repair::CountWords() {
   const std::size_t n = Size();
-  const std::size_t parts = PartsFor(n, kCountPart);
-  if (parts <= 1) {
-    CountWords(0, n, words_, forms_, pairs_);
-    return;
-  }
+  const std::size_t parts = threads_.Parts();
   std::vector<std::size_t> bounds(parts + 1, n);
   bounds[0] = 0;
-  for (std::size_t k = 1; k < parts; ++k) {
-    bounds[k] = PartBoundFrom(text_, std::max(PartBegin(n, parts, k), bounds[k - 1]));
-  }
-  struct Tables {
-    WantedCounts words, forms, pairs;
-  };
-  std::vector<Tables> copies(parts - 1, Tables{words_, forms_, pairs_});
-  RunParts(parts, [&](std::size_t k) {
-    if (k == 0) CountWords(bounds[0], bounds[1], words_, forms_, pairs_);
-    else CountWords(bounds[k], bounds[k + 1], copies[k - 1].words, copies[k - 1].forms, copies[k - 1].pairs);
+  for (std::size_t k = 1; k < parts; ++k) bounds[k] = PartBoundFrom(text_, std::max(PartBegin(n, parts, k), bounds[k - 1]));
+  std::vector<PartCounts> counts(parts);
+  threads_.Run([&](std::size_t k) {
+    PartCounts& c = counts[k];
+    c.words.assign(words_.Size(), 0);
+    c.forms.assign(forms_.Size(), 0);
+    c.pairs.assign(pairs_.Size(), 0);
+    CountWords(bounds[k], bounds[k + 1], c);
   });
-  for (const Tables& t : copies) {
-    words_.Add(t.words);
-    forms_.Add(t.forms);
-    pairs_.Add(t.pairs);
+  for (const PartCounts& c : counts) {
+    words_.AddCounts(c.words.data());
+    forms_.AddCounts(c.forms.data());
+    pairs_.AddCounts(c.pairs.data());
   }
 }
 
-void Repair::CountWords(std::size_t from, std::size_t to, WantedCounts& words, WantedCounts& forms,
-                        WantedCounts& pairs) const {
+void Repair::CountWords(std::size_t from, std::size_t to, PartCounts& into) const {
   const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
   const char* t = text_.data();
   std::size_t prevBegin = 0, prevEnd = 0;
   std::string apart;
+  std::uint32_t* words = into.words.data();
+  std::uint32_t* forms = into.forms.data();
+  std::uint32_t* pairs = into.pairs.data();
   const std::string_view part = std::string_view(text_).substr(from, to - from);
   ForEachLetterRun(part, kFormsPrefix, [&](std::size_t b, std::size_t e, std::uint32_t hash, std::uint32_t head) {
     b += from;
@@ -238,14 +235,14 @@ void Repair::CountWords(std::size_t from, std::size_t to, WantedCounts& words, W
     // An asked word shares its length and first letters with the runs that
     // are it; the beginnings of longer words count only in runs that do so
     // with some asked word.
-    words.Saw(std::string_view(t + b, e - b), hash);
-    if (e - b > kFormsPrefix && forms.MayHaveNamed(head) && WantedStart(b, e))
-      forms.Saw(std::string_view(t + b, kFormsPrefix), head);
+    words_.Saw(std::string_view(t + b, e - b), hash, words);
+    if (e - b > kFormsPrefix && forms_.MayHaveNamed(head) && WantedStart(b, e))
+      forms_.Saw(std::string_view(t + b, kFormsPrefix), head, forms);
     if (spaceAfterOneLetter_ && prevEnd - prevBegin == 1 && OneLetterWord(FoldedAt(text_, prevBegin)) &&
         std::all_of(s + prevEnd, s + b, [](unsigned char c) { return c == ' '; })) {
       apart.assign(1, text_[prevBegin]);
       apart.append(text_, b, e - b);
-      pairs.Saw(apart, FoldedHash(apart));
+      pairs_.Saw(apart, FoldedHash(apart), pairs);
     }
     prevBegin = b;
     prevEnd = e;
@@ -396,77 +393,122 @@ std::size_t Repair::RunEnd(std::size_t i) const {
 void Repair::DecideByWords() {
   const std::vector<std::size_t> bounds = LineParts();
   std::vector<Asking> parts(bounds.size() - 1);
-  RunParts(parts.size(), [&](std::size_t k) { AskAbout(parts[k], bounds[k], bounds[k + 1]); });
-  for (Asking& part : parts) {  // each part let go once taken, so that the lists are not held twice
-    if (questions_.empty()) questions_.swap(part.questions);
-    else questions_.insert(questions_.end(), part.questions.begin(), part.questions.end());
-    if (openers_.empty()) openers_.swap(part.openers);
-    else openers_.insert(openers_.end(), part.openers.begin(), part.openers.end());
-    std::vector<Asked>().swap(part.questions);
-    std::vector<Candidate>().swap(part.openers);
-    if (parts.size() == 1) {
-      words_ = std::move(part.words);
-      forms_ = std::move(part.forms);
-      pairs_ = std::move(part.pairs);
-    } else {
-      words_.WantAll(part.words);
-      forms_.WantAll(part.forms);
-      pairs_.WantAll(part.pairs);
+  threads_.Run([&](std::size_t k) { AskAbout(parts[k], bounds[k], bounds[k + 1]); });
+  // The parts taken in order, into each table and list by a task of its
+  // own, the four on threads when there are enough; the first part's tables
+  // become the tables, the others' are named in them.
+  const auto tables = [&](WantedCounts Asking::*table, WantedCounts& into) {
+    into = std::move(parts[0].*table);
+    for (std::size_t k = 1; k < parts.size(); ++k) into.WantAll(parts[k].*table);
+  };
+  const auto merge = [&](std::size_t task) {
+    switch (task) {
+      case 0: tables(&Asking::words, words_); break;
+      case 1: tables(&Asking::forms, forms_); break;
+      case 2:
+        tables(&Asking::pairs, pairs_);
+        for (const Asking& part : parts)
+          for (std::uint32_t key : part.starts) wantedStarts_[key >> 6] |= std::uint64_t{1} << (key & 63);
+        break;
+      case 3: {
+        if (parts.size() == 1) {
+          questions_.swap(parts[0].questions);
+          openers_.swap(parts[0].openers);
+          break;
+        }
+        std::size_t questions = 0, openers = 0;
+        for (const Asking& part : parts) {
+          questions += part.questions.size();
+          openers += part.openers.size();
+        }
+        questions_.reserve(questions);
+        openers_.reserve(openers);
+        for (Asking& part : parts) {  // each part let go once taken, so that the lists are not held twice
+          questions_.insert(questions_.end(), part.questions.begin(), part.questions.end());
+          openers_.insert(openers_.end(), part.openers.begin(), part.openers.end());
+          std::vector<Asked>().swap(part.questions);
+          std::vector<Candidate>().swap(part.openers);
+        }
+        break;
+      }
     }
-    for (std::uint32_t key : part.starts) wantedStarts_[key >> 6] |= std::uint64_t{1} << (key & 63);
-  }
-  // Only the openers that a closing mark consults need counts.
-  PairQuotes(false);
-  // Of those, where only the word without its first letter is one of the
-  // language ("лжупела", "Дуспей"), the letter is the opening mark: the
-  // pairing then takes it as open, and a closing mark that follows nested
-  // quotes ("„успей ... „прежним“ ... войти!“") finds it open. A rest of
-  // three letters or more. The pairing's first pass is then run anew.
-  if (dictionary_) {
-    const std::size_t before = openers_.size();
-    std::erase_if(openers_, [&](const Candidate& c) {
-      if (!c.consulted || c.end - c.at < 4 || InDictionary(c.at, c.end) || !InDictionary(c.at + 1, c.end))
-        return false;
-      Set(c.at, kAsOpening);
-      return true;
+  };
+  constexpr std::size_t kMergeTasks = 4;
+  if (threads_.Parts() >= kMergeTasks) {
+    threads_.Run([&](std::size_t task) {
+      if (task < kMergeTasks) merge(task);
     });
-    if (openers_.size() != before) {
-      for (Candidate& c : openers_) c.consulted = false;
-      quoteMarks_.clear();
-      PairQuotes(false);
-    }
+  } else {
+    for (std::size_t task = 0; task < kMergeTasks; ++task) merge(task);
   }
+  // The quote pairing reads no further than the line either (its channels
+  // start afresh at each line end): it runs in the same parts, each with its
+  // own marks and openers. Only the openers that a closing mark consults
+  // need counts.
+  const std::size_t pieces = bounds.size() - 1;
+  const std::vector<std::size_t> from = PartStarts(bounds);
+  const auto openersOf = [&](std::size_t k) {
+    const auto before = [](std::size_t at) { return [at](const Candidate& c) { return c.at < at; }; };
+    const auto b = std::partition_point(openers_.begin(), openers_.end(), before(from[k]));
+    return std::pair{b, std::partition_point(b, openers_.end(), before(from[k + 1]))};
+  };
+  // The byte before a part: the line end that the pairing saw last.
+  const auto lastBefore = [&](std::size_t k) { return k == 0 ? 0 : from[k] - 1; };
+  quoteMarks_.assign(pieces, {});
+  threads_.Run([&](std::size_t k) {
+    ListQuoteMarks(bounds[k], bounds[k + 1], quoteMarks_[k]);
+    const auto [ob, oe] = openersOf(k);
+    PairQuotes(false, quoteMarks_[k], ob, oe, lastBefore(k));
+    // Of those, where only the word without its first letter is one of the
+    // language ("лжупела", "Дуспей"), the letter is the opening mark: the
+    // pairing then takes it as open, and a closing mark that follows nested
+    // quotes ("„успей ... „прежним“ ... войти!“") finds it open. A rest of
+    // three letters or more. The part's first pass is then run anew.
+    if (!dictionary_) return;
+    bool taken = false;
+    for (auto c = ob; c != oe; ++c) {
+      if (!c->consulted || c->end - c->at < 4 || InDictionary(c->at, c->end) || !InDictionary(c->at + 1, c->end))
+        continue;
+      Set(c->at, kAsOpening);
+      c->taken = taken = true;
+    }
+    if (!taken) return;
+    for (auto c = ob; c != oe; ++c) c->consulted = false;
+    ListQuoteMarks(bounds[k], bounds[k + 1], quoteMarks_[k]);
+    PairQuotes(false, quoteMarks_[k], ob, oe, lastBefore(k));
+  });
+  std::erase_if(openers_, [](const Candidate& c) { return c.taken; });
   for (const Candidate& c : openers_) {
     if (!c.consulted) continue;
-    for (std::size_t from : {c.at, c.at + 1}) {
-      words_.Want(Span(from, c.end));
-      if (c.end - from > kFormsPrefix) forms_.Want(Span(from, from + kFormsPrefix));
-      WantStart(from, c.end);
+    for (std::size_t begin : {c.at, c.at + 1}) {
+      words_.Want(Span(begin, c.end));
+      if (c.end - begin > kFormsPrefix) forms_.Want(Span(begin, begin + kFormsPrefix));
+      WantStart(begin, c.end);
     }
   }
   FindGluedWords();
   CountWords();
   // The answers, the glued words and the openers' counts each read and
   // settle their own run alone, and each list is in the text's order: a
-  // large text takes them in its parts on threads.
-  const std::size_t pieces = bounds.size() - 1;
-  std::vector<std::size_t> from(pieces + 1, Size());
-  from[0] = 0;
-  for (std::size_t k = 1; k < pieces; ++k) from[k] = bounds[k] < doubtful_.size() ? doubtful_[bounds[k]] : Size();
+  // large text takes them in its parts on threads, and each part then pairs
+  // its quotes, choosing, and lets go of its held closing quotes.
   const auto inPart = [&](auto& list, std::size_t k, auto runOf) {
     const auto before = [&](std::size_t at) { return [at, &runOf](const auto& item) { return runOf(item) < at; }; };
     const auto b = std::partition_point(list.begin(), list.end(), before(from[k]));
     return std::pair{b, std::partition_point(b, list.end(), before(from[k + 1]))};
   };
-  RunParts(pieces, [&](std::size_t k) {
+  threads_.Run([&](std::size_t k) {
     const auto [q, qEnd] = inPart(questions_, k, [](const Asked& a) { return a.b; });
     std::for_each(q, qEnd, [this](const Asked& a) { Answer(a); });
     const auto [g, gEnd] = inPart(glued_, k, [](const Glued& a) { return a.b; });
     std::for_each(g, gEnd, [this](const Glued& a) { SplitGluedWord(a); });
-    const auto [c, cEnd] = inPart(openers_, k, [](const Candidate& a) { return a.at; });
+    const auto [c, cEnd] = openersOf(k);
     std::for_each(c, cEnd, [this](Candidate& a) { CountOpener(a); });
+    PairQuotes(true, quoteMarks_[k], c, cEnd, lastBefore(k));
+    std::vector<std::uint32_t>().swap(quoteMarks_[k]);
+    for (std::size_t d = bounds[k]; d < bounds[k + 1]; ++d)
+      text_[doubtful_[d]] = static_cast<char>(kReleased[static_cast<unsigned char>(text_[doubtful_[d]])]);
   });
-  PairQuotes(true);
 }
 
 // Of the candidates since the last quotation mark, the one that a closing
@@ -475,19 +517,19 @@ void Repair::DecideByWords() {
 // opening mark is open: else one that follows no word (the particle "ли"
 // always follows one), else a lone candidate, else one the text has at most
 // twice.
-bool Repair::ChooseOpener(const std::vector<std::size_t>& pending, bool strictOnly) {
+bool Repair::ChooseOpener(const std::vector<Candidate*>& pending, bool strictOnly) {
   const auto pick = [&](auto fits) {
-    return std::find_if(pending.rbegin(), pending.rend(), [&](std::size_t k) { return fits(openers_[k]); });
+    return std::find_if(pending.rbegin(), pending.rend(), [&](const Candidate* k) { return fits(*k); });
   };
   auto it = pick([](const Candidate& c) { return c.rest > 0 && c.whole <= std::max<std::uint32_t>(3, c.rest / 100); });
   if (it == pending.rend() && !strictOnly) {
     it = pick([](const Candidate& c) { return c.rest > 0 && !c.afterWord; });
-    if (it == pending.rend() && pending.size() == 1 && (openers_[pending[0]].whole <= 5 || openers_[pending[0]].whole < openers_[pending[0]].rest))
+    if (it == pending.rend() && pending.size() == 1 && (pending[0]->whole <= 5 || pending[0]->whole < pending[0]->rest))
       it = pending.rbegin();
     if (it == pending.rend()) it = pick([](const Candidate& c) { return c.whole <= 2; });
   }
   if (it == pending.rend()) return false;
-  Set(openers_[*it].at, kAsOpening);
+  Set((*it)->at, kAsOpening);
   return true;
 }
 
@@ -513,17 +555,43 @@ bool Repair::GluedGuillemet(std::size_t from, std::size_t to) {
 // its kind, unless a certain opening mark of its line answers it (quotes
 // seldom nest within their own kind, so a fitting candidate after it wins).
 // A first pass, not choosing, marks the candidates that will be consulted.
-void Repair::PairQuotes(bool choose) {
+// The line ends, », and the quotation marks decided as such among
+// doubtful_[from, to), which alone hold their own byte: a table of the
+// text's bytes tells, with no branch.
+void Repair::ListQuoteMarks(std::size_t from, std::size_t to, std::vector<std::uint32_t>& marks) const {
+  static constexpr auto kMark = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned char b : {static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r'), kRightGuillemet,
+                            kGuillemetByte, kLowQuote, kLeftQuote, kClosingDoubleHeld, kRightQuote})
+      t[b] = 1;
+    return t;
+  }();
+  const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
+  std::size_t count = 0;
+  for (std::size_t d = from; d < to; ++d) count += kMark[s[doubtful_[d]]];
+  marks.resize(count + 1);  // and a slot for the last write
+  std::size_t k = 0;
+  for (std::size_t d = from; d < to; ++d) {
+    marks[k] = doubtful_[d];
+    k += kMark[s[doubtful_[d]]];
+  }
+  marks.resize(k);
+}
+
+// A part of whole lines: its `marks` (ListQuoteMarks), the openers of its
+// lines [first, end), and `last`, the line end before it (0 at the text's start).
+void Repair::PairQuotes(bool choose, const std::vector<std::uint32_t>& marks, Openers first, Openers end,
+                        std::size_t last) {
   struct Channel {
     int depth = 0;
-    std::vector<std::size_t> pending;  // indexes into openers_
+    std::vector<Candidate*> pending;
   };
   Channel channels[3];  // « », „ “, “ ”
   // Whether the mark closed something: a candidate, or an opening mark.
   const auto close = [this, choose](Channel& c) {
     bool closed = c.depth > 0;
     if (!choose) {
-      for (std::size_t k : c.pending) openers_[k].consulted = true;
+      for (Candidate* k : c.pending) k->consulted = true;
       if (c.depth > 0) --c.depth;
     } else if (ChooseOpener(c.pending, c.depth > 0)) {
       closed = true;
@@ -537,33 +605,11 @@ void Repair::PairQuotes(bool choose) {
     ++c.depth;
     c.pending.clear();
   };
-  if (quoteMarks_.empty()) {  // the marks and line ends, once: the pairing reads them twice
-    // Line ends, », and the quotation marks decided as such, which alone
-    // hold their own byte: a table of the text's bytes tells, with no branch.
-    static constexpr auto kMark = [] {
-      std::array<std::uint8_t, 256> t{};
-      for (unsigned char b : {static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r'), kRightGuillemet,
-                              kGuillemetByte, kLowQuote, kLeftQuote, kClosingDoubleHeld, kRightQuote})
-        t[b] = 1;
-      return t;
-    }();
-    const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
-    std::size_t count = 0;
-    for (std::uint32_t i : doubtful_) count += kMark[s[i]];
-    quoteMarks_.resize(count + 2);
-    std::size_t k = 0;
-    for (std::uint32_t i : doubtful_) {
-      quoteMarks_[k] = i;
-      k += kMark[s[i]];
-    }
-    quoteMarks_[k] = static_cast<std::uint32_t>(Size());  // the end: the last candidates are read in
-    quoteMarks_.resize(k + 1);
-  }
-  std::size_t next = 0, last = 0;  // the previous mark or line end
-  for (std::size_t i : quoteMarks_) {
-    for (; next < openers_.size() && openers_[next].at <= i; ++next)
-      channels[openers_[next].channel].pending.push_back(next);
-    if (i == Size()) break;  // the end mark holds no byte of its own
+  // (openers after the last mark close nothing: they are never read in)
+  Openers next = first;
+  for (std::size_t i : marks) {
+    for (; next != end && next->at <= i; ++next)
+      if (!next->taken) channels[next->channel].pending.push_back(&*next);
     const unsigned char b = Raw(i);
     const Decision d = Dec(i);
     if (b == '\n' || b == '\r') {

@@ -68,13 +68,19 @@ class WantedCounts {
     if (!MayHaveNamed(hash)) return;
     if (const std::uint32_t id = words_.Find(word, hash); id != Table::NotFound) ++words_.ValueOf(id);
   }
+  // The same, for a table that several threads read at once: the count goes
+  // to counts[id] (counts as many as Size()), added in later by AddCounts.
+  void Saw(std::string_view word, std::uint32_t hash, std::uint32_t* counts) const {
+    if (!MayHaveNamed(hash)) return;
+    if (const std::uint32_t id = words_.Find(word, hash); id != Table::NotFound) ++counts[id];
+  }
+  std::uint32_t Size() const { return words_.Size(); }
+  void AddCounts(const std::uint32_t* counts) {
+    for (std::uint32_t id = 0; id < words_.Size(); ++id) words_.ValueOf(id) += counts[id];
+  }
   // Names every word that another table names.
   void WantAll(const WantedCounts& other) {
     for (std::uint32_t id = 0; id < other.words_.Size(); ++id) Want(other.words_.Key(id));
-  }
-  // Adds the counts of a copy of this table, counted on another part of the text.
-  void Add(const WantedCounts& part) {
-    for (std::uint32_t id = 0; id < words_.Size(); ++id) words_.ValueOf(id) += part.words_.ValueOf(id);
   }
   std::uint32_t Count(std::string_view word) const { return Count(word, FoldedHash(word)); }
   std::uint32_t Count(std::string_view word, std::uint32_t hash) const {

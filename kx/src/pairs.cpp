@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "intent.h"
+#include "parallel.h"
 #include "similarity.h"
 #include "Cp1251.h"
 #include "word_lists.h"
@@ -124,58 +125,81 @@ WordSet CheckedWords(std::string_view text, const std::vector<Word>& words, cons
   return checked;
 }
 
-std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
-                            const WordSet& checked, const PairSettings& settings) {
-  const std::vector<Word>& words = tokens.words;
+PairSearch::PairSearch(std::string_view text, const TokenizedText& tokens, const Vocabulary& v, const WordSet& checked,
+                       const PairSettings& settings, std::size_t parts)
+    : text_(text), tokens_(tokens), v_(v), checked_(checked), settings_(settings),
+      found_(std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(1, tokens.words.size()))) {
   // Most words have no likely partner: none of the checked words before it
   // in the context shares its stem (one form is one stem), a lemma family or
   // its first letters. Where each stem, family bit and head last stood says
   // so at once; only then are those words looked at, kept in a ring of the
   // last checked words. Heads share a small table by a hash: a shared slot
   // only sends a word to the closer look, which compares the heads themselves.
-  struct Quick {
-    std::uint32_t stem, families;  // families: a bit for each lemma family
-    std::uint32_t head : 31;       // the first three bytes
-    std::uint32_t rootless : 1;    // short, or not Cyrillic
-  };
-  std::vector<Quick> quick(v.forms.size());
-  std::uint32_t stemCount = 0;
+  quick_.resize(v.forms.size());
   for (std::size_t f = 0; f < v.forms.size(); ++f) {
     const Form& form = v.forms[f];
     std::uint32_t families = 0;
     for (std::size_t k = 0; k < form.familyCount; ++k) families |= 1u << (form.families[k] & 31);
-    quick[f] = {form.stem, families, form.head & 0x7FFFFFFFu, !form.cyrillic || form.text.size() <= ShortWordLength};
-    stemCount = std::max(stemCount, form.stem + 1);
+    quick_[f] = {form.stem, families, form.head & 0x7FFFFFFFu, !form.cyrillic || form.text.size() <= ShortWordLength};
+    stemCount_ = std::max(stemCount_, form.stem + 1);
   }
+}
+
+std::size_t PairSearch::PartsFor(std::size_t words, std::size_t forms, std::size_t threads) {
+  // ~40 ns a word: a part of fewer words would not pay for its thread.
+  constexpr std::size_t MinPartWords = 20000;
+  // Where each stem stood last and the surroundings' marks of each form:
+  // on the largest texts (millions of forms) the parts' tables together
+  // stay within this.
+  constexpr std::size_t PartsRoom = 24u << 20, FormBytes = sizeof(std::uint32_t) + 1;
+  const std::size_t room = PartsRoom / std::max<std::size_t>(1, forms * FormBytes);
+  return std::max<std::size_t>(1, std::min({threads, words / MinPartWords, room}));
+}
+
+void PairSearch::Search(std::size_t part) {
+  const std::vector<Word>& words = tokens_.words;
+  const Vocabulary& v = v_;
+  const std::size_t context = static_cast<std::size_t>(std::max(settings_.context, 1));
+  const std::size_t begin = PartBegin(words.size(), Parts(), part), end = PartBegin(words.size(), Parts(), part + 1);
+  // The words within reach of the range's first ones are read first, for
+  // where stems stood last and for the ring; no pair ends among them.
+  const std::size_t warm = begin > context ? begin - context : 0;
   // 1 + the index of the checked word where each stood last; 0: none yet.
-  std::vector<std::uint32_t> lastStem(stemCount, 0);
+  std::vector<std::uint32_t> lastStem(stemCount_, 0);
   std::uint32_t lastFamily[32] = {};
   constexpr int HeadBits = 12;
   std::vector<std::uint32_t> lastHead(std::size_t{1} << HeadBits, 0);
   const auto headSlot = [](std::uint32_t head) { return (head * 2654435761u) >> (32 - HeadBits); };
 
-  const RepeatContext surroundings(text, tokens, v);
-  std::vector<Pair> pairs;
-  const std::size_t context = static_cast<std::size_t>(std::max(settings.context, 1));
+  // Each part reads the surroundings apart: what RepeatContext remembers
+  // changes where it reads, never what it finds.
+  const RepeatContext surroundings(text_, tokens_, v);
+  std::vector<Pair>& pairs = found_[part];
   // The last checked words: no more than `context` of them lie within reach.
   std::vector<std::uint32_t> recent(context);
   std::size_t newest = 0, kept = 0;  // the slot of the newest one; how many are kept
-  std::size_t blockStart = 0;  // the first word of the block of the word at hand: no pair reaches past it
-  std::size_t passed = 0;      // the words before it whose block starts are seen
+  // The first word of the block of the word at hand: no pair reaches past
+  // it. One before `warm` is as far as the context reaches anyway.
+  std::size_t blockStart = 0;
+  std::size_t passed = warm;  // the words before it whose block starts are seen
   // The checked words, bit by bit: half the words are, in no order a branch
   // could foresee.
-  for (std::size_t c = 0; c < checked.Chunks(); ++c) {
-    for (std::uint64_t chunk = checked.Chunk(c); chunk != 0; chunk &= chunk - 1) {
+  for (std::size_t c = warm / 64; 64 * c < end; ++c) {
+    std::uint64_t chunk = checked_.Chunk(c);
+    if (64 * c < warm) chunk &= ~std::uint64_t{0} << (warm - 64 * c);
+    if (end - 64 * c < 64) chunk &= (std::uint64_t{1} << (end - 64 * c)) - 1;
+    for (; chunk != 0; chunk &= chunk - 1) {
       const std::size_t j = 64 * c + static_cast<std::size_t>(std::countr_zero(chunk));
-      for (; passed <= j; ++passed) blockStart = tokens.StartsBlock(passed) ? passed : blockStart;
+      for (; passed <= j; ++passed) blockStart = tokens_.StartsBlock(passed) ? passed : blockStart;
       const std::uint32_t fj = v.tokenForm[j];
-      const Quick& qj = quick[fj];
+      const Quick& qj = quick_[fj];
       const std::size_t from = std::max(j > context ? j - context : 0, blockStart);
       // Where the stem, a family bit or the head stood last.
       std::uint32_t latest = lastStem[qj.stem];
       for (std::uint32_t bits = qj.families; bits != 0; bits &= bits - 1)
         latest = std::max(latest, lastFamily[std::countr_zero(bits)]);
       if (!qj.rootless) latest = std::max(latest, lastHead[headSlot(qj.head)]);
+      if (j < begin) latest = 0;  // read for the words after it only
       const auto mine = static_cast<std::uint32_t>(j + 1);
       lastStem[qj.stem] = mine;
       for (std::uint32_t bits = qj.families; bits != 0; bits &= bits - 1) lastFamily[std::countr_zero(bits)] = mine;
@@ -186,7 +210,7 @@ std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, 
         const std::size_t i = recent[slot];
         if (i < from) break;
         const std::uint32_t fi = v.tokenForm[i];
-        const Quick& qi = quick[fi];
+        const Quick& qi = quick_[fi];
         if (!((qi.stem == qj.stem) | ((qi.families & qj.families) != 0) |
               ((qi.head == qj.head) & !(qi.rootless | qj.rootless))))
           continue;
@@ -195,10 +219,10 @@ std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, 
         const int sim = fi == fj ? SameFormSimilarity : DistinctFormSimilarity(earlier, later);
         const int distance = static_cast<int>(j - i);
         if (sim == 0 || FixedPair(earlier, later, distance)) continue;
-        if (sim == SameFormSimilarity && Emphasis(text, words, i, j)) continue;
+        if (sim == SameFormSimilarity && Emphasis(text_, words, i, j)) continue;
         const std::size_t gap = words[i].begin + words[i].length;
-        if (DialogueTurn(text.substr(gap, words[j].begin - gap))) continue;
-        const int badness = Badness(sim, distance, settings.context, std::min(earlier.text.size(), later.text.size()));
+        if (DialogueTurn(text_.substr(gap, words[j].begin - gap))) continue;
+        const int badness = Badness(sim, distance, settings_.context, std::min(earlier.text.size(), later.text.size()));
         if (best.similarity == 0 || badness > best.badness)
           best = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), distance, sim, badness};
       }
@@ -208,14 +232,29 @@ std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, 
       // The partner is chosen by likeness and nearness alone, so that every
       // repeat stays found; the signs around it then say how likely a slip it
       // is, read only when they could bring it to the threshold.
-      if (best.similarity == 0 || MostBadness(best.badness, best.similarity) < settings.threshold) continue;
+      if (best.similarity == 0 || MostBadness(best.badness, best.similarity) < settings_.threshold) continue;
       const RepeatVerdict verdict = WeighRepeat(surroundings.Signs(best.first, best.second, best.similarity), best.badness);
       best.badness = verdict.badness;
       best.intended = verdict.intended;
-      if (best.badness >= settings.threshold) pairs.push_back(best);
+      if (best.badness >= settings_.threshold) pairs.push_back(best);
     }
   }
+}
+
+std::vector<Pair> PairSearch::Pairs() {
+  std::size_t total = 0;
+  for (const std::vector<Pair>& part : found_) total += part.size();
+  std::vector<Pair> pairs = std::move(found_[0]);
+  pairs.reserve(total);
+  for (std::size_t k = 1; k < found_.size(); ++k) pairs.insert(pairs.end(), found_[k].begin(), found_[k].end());
   return pairs;
+}
+
+std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
+                            const WordSet& checked, const PairSettings& settings, std::size_t parts) {
+  PairSearch search(text, tokens, v, checked, settings, parts);
+  RunParts(search.Parts(), [&](std::size_t k) { search.Search(k); });
+  return search.Pairs();
 }
 
 }  // namespace kx

@@ -51,6 +51,41 @@ WordSet CheckedWords(std::string_view text, const std::vector<Word>& words, cons
 // the badness is weighed by the signs of intent and of a slip (intent.h).
 // The pairs come in text order of their later word.
 std::vector<Pair> FindPairs(std::string_view text, const TokenizedText& tokens, const Vocabulary& v,
-                            const WordSet& checked, const PairSettings& settings);
+                            const WordSet& checked, const PairSettings& settings, std::size_t parts = 1);
+
+// The same search split by ranges of words, for threads: each part reads
+// the `context` words before its range first, so that it finds and weighs
+// exactly the pairs one pass finds in its range; the parts' pairs, taken in
+// order, are those of one pass whatever the split. Search(k) of different
+// parts may run at once; Pairs() once all have.
+class PairSearch {
+ public:
+  PairSearch(std::string_view text, const TokenizedText& tokens, const Vocabulary& v, const WordSet& checked,
+             const PairSettings& settings, std::size_t parts);
+  std::size_t Parts() const { return found_.size(); }
+  void Search(std::size_t part);
+  std::vector<Pair> Pairs();
+
+  // How many parts a text of `words` words and `forms` forms is worth on
+  // `threads` threads: one for all but large texts, as a thread's start
+  // costs more than a short text's whole search; and no more than the room
+  // of their tables allows (each part keeps a few bytes for each form).
+  static std::size_t PartsFor(std::size_t words, std::size_t forms, std::size_t threads);
+
+ private:
+  struct Quick {
+    std::uint32_t stem, families;  // families: a bit for each lemma family
+    std::uint32_t head : 31;       // the first three bytes
+    std::uint32_t rootless : 1;    // short, or not Cyrillic
+  };
+  std::string_view text_;
+  const TokenizedText& tokens_;
+  const Vocabulary& v_;
+  const WordSet& checked_;
+  PairSettings settings_;
+  std::vector<Quick> quick_;  // for each form
+  std::uint32_t stemCount_ = 0;
+  std::vector<std::vector<Pair>> found_;  // for each part
+};
 
 }  // namespace kx

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace kx {
 
@@ -27,6 +28,28 @@ void RunParts(std::size_t parts, const std::function<void(std::size_t)>& fn);
 // fn(0) .. fn(chunks - 1) on `parts` threads, each taking the next chunk not
 // yet taken: for work whose pieces take unequal times.
 void RunChunks(std::size_t chunks, std::size_t parts, const std::function<void(std::size_t)>& fn);
+
+// A stage's threads, started once and given each of the stage's parallel
+// sections in turn: RunParts(parts, fn) for every Run(fn), without a
+// thread's start for each section. With one part no thread is started.
+// Between sections the threads wait, spinning a moment and then asleep; the
+// destructor ends them. Run is called from the thread that made the object.
+class PartThreads {
+ public:
+  explicit PartThreads(std::size_t parts);
+  ~PartThreads();
+  PartThreads(const PartThreads&) = delete;
+  PartThreads& operator=(const PartThreads&) = delete;
+  std::size_t Parts() const { return parts_; }
+  // fn(0) .. fn(Parts() - 1), fn(0) here; an exception of a part is thrown
+  // to the caller once all have ended.
+  void Run(const std::function<void(std::size_t)>& fn);
+
+ private:
+  struct Shared;
+  std::size_t parts_;
+  std::unique_ptr<Shared> shared_;
+};
 
 // The begin of part `k` of `items` split into `parts` nearly equal ranges.
 inline std::size_t PartBegin(std::size_t items, std::size_t parts, std::size_t k) { return items * k / parts; }

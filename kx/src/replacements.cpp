@@ -27,7 +27,14 @@ std::string Folded(std::string_view word) {
 }  // namespace
 
 const Thesaurus& Replacements::Loaded() {
-  if (!thesaurus_) thesaurus_ = Thesaurus::Load(path_);
+  if (!thesaurus_) {
+    if (preloaded_) {
+      thesaurus_ = std::move(preloaded_);
+      preloaded_.reset();
+    } else {
+      thesaurus_ = Thesaurus::Load(path_);
+    }
+  }
   return *thesaurus_;
 }
 

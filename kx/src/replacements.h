@@ -30,6 +30,11 @@ class Replacements {
   // the pair. The first call reads the thesaurus.
   std::vector<std::string> For(const Pair& pair, const std::vector<Word>& words, const Vocabulary& v, int context);
 
+  // The thesaurus of `path` read ahead (on a thread, while the text was
+  // analysed): the first call takes it instead of reading the file, so that
+  // the replacements and Problem() are the same as without.
+  void Preloaded(Thesaurus thesaurus) { preloaded_ = std::move(thesaurus); }
+
   // Why there are none at all (1251), once the thesaurus was needed and
   // proved missing or damaged; empty otherwise.
   std::string Problem() const { return thesaurus_ && !thesaurus_->Usable() ? thesaurus_->Problem() : std::string(); }
@@ -57,6 +62,7 @@ class Replacements {
   };
   std::string path_;
   std::optional<Thesaurus> thesaurus_;
+  std::optional<Thesaurus> preloaded_;
   std::unordered_map<std::uint64_t, Headword> headwords_;  // by the pair's form ids
   // By the word's text: the same word stands in many entries. The views are
   // the thesaurus's own.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "DosWin.h"
@@ -301,6 +302,61 @@ TEST(DecodeInput, PartsOnThreadsRepairAsOneThread) {
   kx::SetThreadLimit(0);
   EXPECT_EQ(parted, alone);
   EXPECT_EQ(alone.substr(0, 200), text.substr(0, 200));  // and the repair did its work
+}
+
+// The quote pairing runs in the parts too, with the dictionary's openers and
+// the held closing quotes: lines of candidates, nested quotes and a “ that
+// both closes and opens, and signs, repeated so that the parts' bounds fall
+// on them.
+TEST(DecodeInput, QuotesInPartsOnThreadsPairAsOnOneThread) {
+  const char* lines[] = {
+      "Он говорит «не так» и молчит.",
+      "Роман «при единстве целого» хорош, «лучше бы я умер» и ушёл.",
+      "Не могу отдать вместо „всего“ два рубля, „Иди за мной“, и шёл.",
+      "«Боятся «металла» и «жупела». Нет, лишь оправданные убеждения…»",
+      "Сказал: „успей ему служанка, с „прежним“ и „бесспорным“ – ничего. Да и не подозрение!“",
+      "Не могу отдать „всего“ сразу, сказал он: “Pater Seraphicus” и замолчал.",
+      "Их принято называть«черепица», а всё — «кэшем».",
+      "«Незакрытая цитата, и «не» до конца строки",
+      "© 2004 Spears, 5-й дом ©",  // a sign, found by each part of the text
+  };
+  std::string text;
+  for (int k = 0; text.size() < 1500000; ++k) {
+    text += text::Utf8To1251(lines[k % std::size(lines)]);
+    text += k % 3 ? " " : "\r\n";
+    if (k % 5 == 0) text += "\r\n";  // lines of varied length, so that the bounds move
+  }
+  const std::string shell = WinToDos(text);
+  std::string alone;
+  kx::SetThreadLimit(1);
+  alone = kx::DecodeInput(shell, InputEncoding::Auto);
+  for (unsigned threads : {3u, 7u}) {
+    kx::SetThreadLimit(threads);
+    EXPECT_TRUE(kx::DecodeInput(shell, InputEncoding::Auto) == alone) << threads << " threads";
+  }
+  kx::SetThreadLimit(0);
+  EXPECT_EQ(Shown(alone.substr(0, 2000)), Shown(text.substr(0, 2000)));  // and the quotes came back
+}
+
+// The threads a stage keeps: each section's parts all run, in every section,
+// and a part's failure reaches the caller without spoiling the next section.
+TEST(PartThreads, RunEverySectionInAllItsParts) {
+  for (std::size_t parts : {1u, 4u}) {
+    kx::PartThreads threads(parts);
+    ASSERT_EQ(threads.Parts(), parts);
+    for (int section = 0; section < 50; ++section) {
+      std::vector<int> seen(parts, 0);
+      threads.Run([&](std::size_t k) { seen[k] += section + 1; });
+      EXPECT_EQ(seen, std::vector<int>(parts, section + 1)) << parts << " parts, section " << section;
+    }
+    EXPECT_THROW(threads.Run([&](std::size_t k) {
+                   if (k == parts - 1) throw std::runtime_error("part");
+                 }),
+                 std::runtime_error);
+    std::vector<int> after(parts, 0);
+    threads.Run([&](std::size_t k) { after[k] = 1; });
+    EXPECT_EQ(after, std::vector<int>(parts, 1));
+  }
 }
 
 // The context rules' parts begin after a line end, where no rule reads across.
