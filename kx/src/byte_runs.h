@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "Letters.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -92,6 +94,65 @@ inline std::size_t NextAsciiMark(const unsigned char* s, std::size_t i, std::siz
   for (; i < e; ++i)
     if (s[i] < 0x80 && s[i] != ' ' && s[i] != ',') return i;
   return e;
+}
+
+// How many letters of [i, e) follow a byte that is no letter (`before`: is
+// s[i - 1] one?).
+inline std::size_t LetterStarts(const unsigned char* s, std::size_t i, std::size_t e, bool before) {
+  static_assert(
+      [] {
+        for (int c = 0; c < 0x80; ++c)
+          if (text::IsLetter(static_cast<unsigned char>(c)) != ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return false;
+        for (int c = 0xC0; c < 0x100; ++c)
+          if (!text::IsLetter(static_cast<unsigned char>(c))) return false;
+        return true;
+      }(),
+      "below 0x80 the Latin letters are letters, and 0xC0..0xFF are");
+  std::size_t starts = 0;
+#if defined(__SSE2__)
+  {
+    unsigned last = before ? 1 : 0;  // the letter bit of the byte before
+    const __m128i aboveC0 = _mm_set1_epi8(-65), zero = _mm_setzero_si128(), c0 = _mm_set1_epi8(-64);
+    const __m128i small = _mm_set1_epi8(0x20), a = _mm_set1_epi8('a' - 1), z = _mm_set1_epi8('z' + 1);
+    for (; i + 16 <= e; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      const __m128i y = _mm_or_si128(v, small);  // (as signed bytes: 0xC0..0xFF are -64..-1)
+      const __m128i alpha = _mm_and_si128(_mm_cmpgt_epi8(v, aboveC0), _mm_cmplt_epi8(v, zero));
+      const __m128i latin = _mm_and_si128(_mm_cmpgt_epi8(y, a), _mm_cmplt_epi8(y, z));
+      unsigned letters = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(alpha, latin)));
+      for (unsigned rest = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, c0))); rest != 0; rest &= rest - 1) {
+        const unsigned k = static_cast<unsigned>(std::countr_zero(rest));
+        if (text::IsLetter(s[i + k])) letters |= 1u << k;
+      }
+      starts += static_cast<std::size_t>(std::popcount(letters & ~((letters << 1) | last)));
+      last = letters >> 15;
+    }
+    before = last != 0;
+  }
+#endif
+  if constexpr (kBatched) {
+    std::uint64_t last = before ? std::uint64_t{0x80} << 56 : 0;  // the letter bit of the byte before
+    for (; i + kBatch <= e; i += kBatch) {
+      const std::uint64_t x = Load(s + i);
+      // Latin letters: below 0x80, and folded to small ones between 'a' and 'z'.
+      const std::uint64_t y = (x | 0x2020202020202020ull) & kLow;
+      std::uint64_t letters = Alpha(x) | ((y + 0x1F1F1F1F1F1F1F1Full) & ~(y + 0x0505050505050505ull) & Ascii(x));
+      // 0x80..0xBF: letters (ё, Ukrainian, Serbian ones) among punctuation, by the table.
+      for (std::uint64_t rest = x & ~(x << 1) & kHigh; rest != 0; rest &= rest - 1) {
+        const std::size_t k = static_cast<std::size_t>(std::countr_zero(rest)) >> 3;
+        if (text::IsLetter(s[i + k])) letters |= std::uint64_t{0x80} << (8 * k);
+      }
+      starts += static_cast<std::size_t>(std::popcount(letters & ~((letters << 8) | (last >> 56))));
+      last = letters;
+    }
+    before = (last >> 63) != 0;
+  }
+  for (; i < e; ++i) {
+    const bool is = text::IsLetter(s[i]);
+    starts += is && !before;
+    before = is;
+  }
+  return starts;
 }
 
 }  // namespace kx::bytes

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
 #include "Letters.h"
 #include "byte_runs.h"
+#include "parallel.h"
 
 namespace kx {
 namespace {
@@ -61,7 +63,10 @@ class Reader {
  private:
   unsigned char At(std::size_t i) const { return i < n_ ? s_[i] : 0; }
   void SplitLines();
-  void Describe(Line& line, std::size_t begin);
+  void Describe(Line& line, std::size_t begin) const;
+  template <class Add>
+  void DescribeLines(std::size_t begin, std::size_t to, Add add) const;
+  std::size_t LinesIn(std::size_t from, std::size_t to) const;
   std::size_t Marker(std::size_t b, std::size_t e) const;
   bool LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const;
   bool LooksLikeHeading(const Line& line) const;
@@ -239,7 +244,7 @@ bool Reader::LooksLikeCode(std::size_t b, std::size_t e, const Look& look) const
   return false;
 }
 
-void Reader::Describe(Line& line, std::size_t begin) {
+void Reader::Describe(Line& line, std::size_t begin) const {
   std::size_t b = begin, e = line.end;
   while (b < e && IsBlankByte(s_[b])) ++b;
   while (e > b && IsBlankByte(s_[e - 1])) --e;
@@ -310,20 +315,84 @@ bool Reader::LooksLikeHeading(const Line& line) const {
   return IsAlnum(last) || last == ')';  // ')' was a closing mark: an alnum before it
 }
 
-void Reader::SplitLines() {
-  std::size_t begin = 0;
+// The lines that begin in [begin, to), `begin` a line's start, `to` one or
+// the text's end, each described on its own.
+template <class Add>
+void Reader::DescribeLines(std::size_t begin, std::size_t to, Add add) const {
+  // The next LF at or after `begin`, or n_, found again only once passed: a
+  // text of lone CRs is not searched to its end for every line.
+  std::size_t lf = 0;
+  bool known = false;
   for (;;) {
     // The next line end: LF, CR LF or a lone CR.
-    const void* lf = std::memchr(s_ + begin, '\n', n_ - begin);
-    std::size_t i = lf ? static_cast<const unsigned char*>(lf) - s_ : n_;
+    if (!known || lf < begin) {
+      known = true;
+      const void* at = std::memchr(s_ + begin, '\n', n_ - begin);
+      lf = at ? static_cast<const unsigned char*>(at) - s_ : n_;
+    }
+    std::size_t i = lf;
     if (const void* cr = std::memchr(s_ + begin, '\r', i - begin)) i = static_cast<const unsigned char*>(cr) - s_;
     Line line;
     line.end = static_cast<std::uint32_t>(i);
     Describe(line, begin);
-    lines_.push_back(line);
+    add(line);
     if (i == n_) break;
     if (s_[i] == '\r' && At(i + 1) == '\n') ++i;
     begin = i + 1;
+    if (begin >= to && to < n_) break;
+  }
+}
+
+// How many lines DescribeLines(from, to) gives: one for each line end, and
+// the last one, at the text's end.
+std::size_t Reader::LinesIn(std::size_t from, std::size_t to) const {
+  std::size_t lines = to == n_ ? 1 : 0, i = from;
+#if defined(__SSE2__)
+  // LFs, and CRs with no LF after them, sixteen at a time.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= to && i + 16 < n_; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + i + 1));
+    const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, cr));
+    lines += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) +
+                                      std::popcount(static_cast<unsigned>(_mm_movemask_epi8(lone))));
+  }
+#endif
+  for (; i < to; ++i) lines += s_[i] == '\n' || (s_[i] == '\r' && At(i + 1) != '\n');
+  return lines;
+}
+
+void Reader::SplitLines() {
+  const std::vector<std::size_t> starts = LineStarts({reinterpret_cast<const char*>(s_), n_}, PartsFor(n_, kPartBytes));
+  const std::size_t parts = starts.size();
+  if (parts == 1) {
+    DescribeLines(0, n_, [this](const Line& line) { lines_.push_back(line); });
+  } else {
+    // Counted first, each part's lines are written in their place.
+    const auto end = [&](std::size_t k) { return k + 1 < parts ? starts[k + 1] : n_; };
+    std::vector<std::size_t> first(parts + 1, 0);
+    doc_.partLetterStarts.assign(parts, 0);
+    const std::string_view text(reinterpret_cast<const char*>(s_), n_);
+    RunParts(parts, [&](std::size_t k) {
+      first[k + 1] = LinesIn(starts[k], end(k));
+      doc_.partLetterStarts[k] = LetterStarts(text, starts[k], end(k));
+    });
+    for (std::size_t k = 0; k < parts; ++k) first[k + 1] += first[k];
+    lines_.resize(first[parts]);
+    std::vector<char> miscounted(parts, 0);
+    RunParts(parts, [&](std::size_t k) {
+      std::size_t at = first[k];
+      DescribeLines(starts[k], end(k), [&](const Line& line) {
+        if (at < first[k + 1]) lines_[at] = line;
+        ++at;
+      });
+      miscounted[k] = at != first[k + 1];
+    });
+    doc_.partStarts = starts;
+    if (std::find(miscounted.begin(), miscounted.end(), 1) != miscounted.end()) {  // (not seen: read them again)
+      lines_.clear();
+      DescribeLines(0, n_, [this](const Line& line) { lines_.push_back(line); });
+    }
   }
   // C comments, which may span lines: a line wholly inside one is code.
   inComment_.assign(lines_.size(), false);
@@ -655,5 +724,28 @@ Document Reader::Run() {
 }  // namespace
 
 Document ReadStructure(std::string_view text) { return Reader(text).Run(); }
+
+std::size_t LetterStarts(std::string_view text, std::size_t from, std::size_t to) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  return bytes::LetterStarts(s, from, to, from > 0 && IsLetter(s[from - 1]));
+}
+
+std::vector<std::size_t> LineStarts(std::string_view text, std::size_t parts) {
+  std::vector<std::size_t> starts = {0};
+  const std::size_t n = text.size();
+  for (std::size_t k = 1; k < parts; ++k) {
+    std::size_t at = PartBegin(n, parts, k);
+    if (at <= starts.back()) continue;
+    // On to the next line's start, past a whole CR LF.
+    if (!(text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n'))) {
+      const std::size_t end = text.find_first_of("\r\n", at);
+      if (end == std::string_view::npos) break;
+      at = end + (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
+    }
+    if (at >= n) break;
+    if (at > starts.back()) starts.push_back(at);
+  }
+  return starts;
+}
 
 }  // namespace kx

@@ -4,6 +4,7 @@
 // addresses, code). The tokeniser consults it; the pair finder compares only
 // words of one block.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,24 @@ struct Document {
   // man-page references ("socket(2)"), command-line options, code lines and
   // C comments.
   std::vector<Span> inert;
+  // A large text's lines are read in parts on threads, from these line
+  // starts; each part counts its letters that follow a non-letter
+  // (LetterStarts), which bounds the words the tokeniser finds in it.
+  // Empty when read in one part.
+  std::vector<std::size_t> partStarts, partLetterStarts;
 };
 
 // The rules are those of docs/kx.md, "Text structure".
 Document ReadStructure(std::string_view text);
+
+// A text this large or larger is read in parts on threads, by the structure
+// and the tokeniser: below it a thread's start costs more than it saves.
+inline constexpr std::size_t kPartBytes = 128 * 1024;
+// The starts of `parts` nearly equal parts of a text, each moved on to a
+// line's start (past a whole CR LF; fewer parts when lines are long), the
+// first 0.
+std::vector<std::size_t> LineStarts(std::string_view text, std::size_t parts);
+// How many letters of [from, to) follow a byte that is no letter.
+std::size_t LetterStarts(std::string_view text, std::size_t from, std::size_t to);
 
 }  // namespace kx

@@ -5,10 +5,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "Letters.h"
 #include "byte_runs.h"
+#include "parallel.h"
 
 namespace kx {
 namespace {
@@ -94,11 +96,68 @@ bool In(const std::array<std::string_view, N>& list, std::string_view folded) {
   return std::find(list.begin(), list.end(), folded) != list.end();
 }
 
+// Where the words go: a vector that grows, for a text read in one pass...
+class Grown {
+ public:
+  explicit Grown(std::vector<Word>& words) : words_(words) {}
+  std::size_t Size() const { return words_.size(); }
+  const Word& Last() const { return words_.back(); }
+  void Add(const std::array<std::uint32_t, 2>& units) {
+    static_assert(std::is_trivially_copyable_v<Word>);
+    std::memcpy(static_cast<void*>(&words_.emplace_back()), units.data(), sizeof(Word));
+  }
+
+ private:
+  std::vector<Word>& words_;
+};
+
+// ... or a part's room in the words of a text read in parts, which it may
+// not outgrow: the words past it are counted, not kept.
+class Placed {
+ public:
+  Placed(Word* at, std::size_t room) : at_(at), room_(room) {}
+  std::size_t Size() const { return size_; }
+  const Word& Last() const { return last_; }
+  void Add(const std::array<std::uint32_t, 2>& units) {
+    std::memcpy(static_cast<void*>(&last_), units.data(), sizeof(Word));
+    if (size_ < room_) at_[size_] = last_;
+    ++size_;
+  }
+  bool Overflowed() const { return size_ > room_; }
+
+ private:
+  Word* at_;
+  std::size_t room_, size_ = 0;
+  Word last_;
+};
+
+template <class Out>
 class Tokenizer {
  public:
-  Tokenizer(std::string_view text, const Document& document)
-      : s_(reinterpret_cast<const unsigned char*>(text.data())), n_(text.size()), text_(text), doc_(document) {}
-  TokenizedText Run();
+  // Reads the text from `from`, a line's start (or 0), where nothing read
+  // before carries but whether a sentence ended: a part of a text read in
+  // parts takes none as ended (and its joiner mends its first word's start).
+  Tokenizer(std::string_view text, const Document& document, Out out, std::size_t from = 0)
+      : s_(reinterpret_cast<const unsigned char*>(text.data())), n_(text.size()), text_(text), doc_(document),
+        words_(out), ended_(from == 0) {
+    if (from == 0) return;
+    const auto block = std::upper_bound(doc_.blocks.begin(), doc_.blocks.end(), from,
+                                        [](std::size_t at, const Block& b) { return at < b.begin; });
+    block_ = block == doc_.blocks.begin() ? 0 : static_cast<std::size_t>(block - doc_.blocks.begin()) - 1;
+    nextBlock_ = NextBlockBegin(block_);
+    inert_ = static_cast<std::size_t>(
+        std::lower_bound(doc_.inert.begin(), doc_.inert.end(), from,
+                         [](const Span& span, std::size_t at) { return span.end <= at; }) -
+        doc_.inert.begin());
+    nextInert_ = InertBegin(inert_);
+  }
+  // Reads [from, to), `to` a line's start or the text's end. The runs are
+  // kept in the result, the words in `out`; the table ends at the last word.
+  TokenizedText Run(std::size_t from, std::size_t to);
+  // Line ends read, and whether a sentence ended after the last word.
+  std::uint32_t LineEnds() const { return line_ - 1; }
+  bool Ended() const { return ended_; }
+  const Out& Words() const { return words_; }
 
  private:
   // How many letters a word has, and whether all are capitals, all Cyrillic.
@@ -126,16 +185,18 @@ class Tokenizer {
     return block + 1 < doc_.blocks.size() ? doc_.blocks[block + 1].begin : SIZE_MAX;
   }
   std::size_t InertBegin(std::size_t k) const { return k < doc_.inert.size() ? doc_.inert[k].begin : SIZE_MAX; }
+  Out words_;
   TokenizedText out_;
   std::uint32_t line_ = 1;
   std::uint32_t runLine_ = 0;            // the line of the last line run (0: none yet)
   std::size_t runBlock_ = SIZE_MAX;      // the block of the last block run
-  bool ended_ = true;        // a sentence end since the last word (or no word yet)
+  bool ended_;               // a sentence end since the last word (or the text's start)
   std::size_t lastEnd_ = 0;  // end of the last word
 };
 
 // Most words: a run of А..я shorter than kWide, and no joiner after it.
-inline std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
+template <class Out>
+inline std::size_t Tokenizer<Out>::WordEnd(std::size_t i, Letters& count) const {
   if constexpr (bytes::kWide > 0) {
     if (i + bytes::kWide <= n_) {
       const bytes::AlphaRun run = bytes::AlphaRunAt(s_ + i);
@@ -150,7 +211,8 @@ inline std::size_t Tokenizer::WordEnd(std::size_t i, Letters& count) const {
 }
 
 // The letters are looked at on the way: the word is read once.
-std::size_t Tokenizer::LongWordEnd(std::size_t i, Letters& count) const {
+template <class Out>
+std::size_t Tokenizer<Out>::LongWordEnd(std::size_t i, Letters& count) const {
   const unsigned char* s = s_;
   const std::size_t n = n_, begin = i;
   std::size_t joiners = 0;
@@ -182,15 +244,17 @@ std::size_t Tokenizer::LongWordEnd(std::size_t i, Letters& count) const {
 
 // Digits with inner decimal points or commas ("3,5", "3.5"), and letters
 // glued to them ("5-й", "1812г"): a number, not a word.
-std::size_t Tokenizer::SkipNumber(std::size_t i) const {
+template <class Out>
+std::size_t Tokenizer<Out>::SkipNumber(std::size_t i) const {
   while (i < n_ && (IsDigit(s_[i]) || ((s_[i] == '.' || s_[i] == ',') && IsDigit(At(i + 1))))) ++i;
   if (At(i) == '-' && IsLetter(At(i + 1))) ++i;
   Letters ignored;
   return IsLetter(At(i)) ? WordEnd(i, ignored) : i;
 }
 
-void Tokenizer::AddWord(std::size_t b, std::size_t e, const Letters& count) {
-  const std::size_t index = out_.words.size();
+template <class Out>
+void Tokenizer<Out>::AddWord(std::size_t b, std::size_t e, const Letters& count) {
+  const std::size_t index = words_.Size();
   if (line_ != runLine_) {
     out_.lineRuns.Start(index);
     out_.runLines.push_back(runLine_ = line_);
@@ -210,23 +274,24 @@ void Tokenizer::AddWord(std::size_t b, std::size_t e, const Letters& count) {
                                          (text::IsUpper(s_[b]) ? kCapitalisedBit : 0) |
                                          (count.letters > 1 && count.capitals ? kAllCapsBit : 0) |
                                          (count.cyrillic ? kCyrillicBit : 0)};
-  static_assert(std::is_trivially_copyable_v<Word>);
-  std::memcpy(static_cast<void*>(&out_.words.emplace_back()), units.data(), sizeof(Word));
+  words_.Add(units);
   lastEnd_ = e;
 }
 
 // Past quotes, brackets, dashes, spaces and line ends: is the next thing a
 // small letter, which continues the sentence ("— Ты куда? — спросил он")?
-bool Tokenizer::NextIsSmallLetter(std::size_t i) const {
+template <class Out>
+bool Tokenizer<Out>::NextIsSmallLetter(std::size_t i) const {
   while (i < n_ && Between(s_[i])) ++i;
   return i < n_ && text::IsLower(s_[i]);
 }
 
 // A full stop right after a word ends the sentence unless the word is an
 // initial ("А. С. Пушкин") or an abbreviation ("т. е.", "см.").
-bool Tokenizer::FullStopEnds(std::size_t at) const {
-  if (lastEnd_ != at || out_.words.empty()) return true;
-  const Word& w = out_.words.back();
+template <class Out>
+bool Tokenizer<Out>::FullStopEnds(std::size_t at) const {
+  if (lastEnd_ != at || words_.Size() == 0) return true;
+  const Word& w = words_.Last();
   const std::string_view word = text_.substr(w.begin, w.length);
   // Longer than every abbreviation, soft hyphens aside: no abbreviation.
   if (w.length > kLongestAbbreviation && word.find(static_cast<char>(kSoftHyphen)) == std::string_view::npos)
@@ -246,7 +311,8 @@ bool Tokenizer::FullStopEnds(std::size_t at) const {
 
 // A run of . ! ? … counts as one end ("?!", "!!!", "?.."), when the next
 // word does not begin with a small letter.
-std::size_t Tokenizer::EndMarks(std::size_t i) {
+template <class Out>
+std::size_t Tokenizer<Out>::EndMarks(std::size_t i) {
   const std::size_t begin = i;
   while (i < n_ && EndMark(s_[i])) ++i;
   const bool lone = i - begin == 1 && s_[begin] == '.';
@@ -260,7 +326,8 @@ std::size_t Tokenizer::EndMarks(std::size_t i) {
 // A paragraph ends its sentence unless it stops on a comma, a colon, a
 // hyphen or an opening mark, or the next line goes on with a small letter
 // (a text broken into lines of a fixed width).
-void Tokenizer::LineBreak(std::size_t at, std::size_t next) {
+template <class Out>
+void Tokenizer<Out>::LineBreak(std::size_t at, std::size_t next) {
   ++line_;
   std::size_t last = at;
   while (last > 0 && text::IsSpace(s_[last - 1])) --last;
@@ -269,9 +336,9 @@ void Tokenizer::LineBreak(std::size_t at, std::size_t next) {
   if (!ended_ && !goesOn && !NextIsSmallLetter(next)) ended_ = true;
 }
 
-TokenizedText Tokenizer::Run() {
-  out_.words.reserve(n_ / 6);  // Russian prose has a word in every six or seven bytes
-  for (std::size_t i = 0; i < n_;) {
+template <class Out>
+TokenizedText Tokenizer<Out>::Run(std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to;) {
     if (i >= nextInert_) {
       while (inert_ < doc_.inert.size() && doc_.inert[inert_].end <= i) ++inert_;
       if (inert_ < doc_.inert.size() && doc_.inert[inert_].begin <= i) i = doc_.inert[inert_++].end;  // no word, no sentence end
@@ -312,17 +379,122 @@ TokenizedText Tokenizer::Run() {
       }
     }
   }
-  const std::size_t words = out_.words.size();
+  const std::size_t words = words_.Size();
   for (WordRuns* runs : {&out_.sentenceRuns, &out_.lineRuns, &out_.blockRuns}) runs->Cover(words);
   out_.sentences = out_.sentenceRuns.Count();
-  // Lines: one per line end, and the last one if it has no line end.
-  out_.lines = line_ - 1 + (n_ > 0 && s_[n_ - 1] != '\n' && s_[n_ - 1] != '\r' ? 1 : 0);
   return std::move(out_);
 }
 
+// Lines: one per line end, and the last one if it has no line end.
+std::uint32_t Lines(std::string_view text, std::uint32_t lineEnds) {
+  return lineEnds + (!text.empty() && text.back() != '\n' && text.back() != '\r' ? 1 : 0);
+}
+
+TokenizedText InOnePass(std::string_view text, const Document& document) {
+  std::vector<Word> words;
+  words.reserve(text.size() / 6);  // Russian prose has a word in every six or seven bytes
+  Tokenizer<Grown> reader(text, document, Grown(words));
+  TokenizedText t = reader.Run(0, text.size());
+  t.words = std::move(words);
+  t.lines = Lines(text, reader.LineEnds());
+  return t;
+}
+
+// At most how many words [from, to) holds: a word begins at a letter after
+// a non-letter, or where a piece of no words ends.
+// `letterStarts`: LetterStarts of the range, when known.
+std::size_t WordsAtMost(std::string_view text, const Document& document, std::size_t from, std::size_t to,
+                        std::optional<std::size_t> letterStarts = std::nullopt) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t starts = letterStarts ? *letterStarts : LetterStarts(text, from, to);
+  const auto endsIn = [&](std::size_t at) {
+    return std::lower_bound(document.inert.begin(), document.inert.end(), at,
+                            [](const Span& span, std::size_t a) { return span.end < a; });
+  };
+  return starts + static_cast<std::size_t>(endsIn(to) - endsIn(from));
+}
+
+
 }  // namespace
 
-TokenizedText Tokenize(std::string_view text, const Document& document) { return Tokenizer(text, document).Run(); }
+TokenizedText TokenizeInParts(std::string_view text, const Document& document, const std::vector<std::size_t>& starts) {
+  const std::size_t parts = starts.size();
+  if (parts <= 1) return InOnePass(text, document);
+  const auto end = [&](std::size_t k) { return k + 1 < parts ? starts[k + 1] : text.size(); };
+  // Each part writes its words into its own room of one vector, sized by
+  // counting first, so that the words are never held twice.
+  std::vector<std::size_t> room(parts + 1, 0);
+  if (document.partStarts == starts) {  // (the structure's parts counted their letters)
+    for (std::size_t k = 0; k < parts; ++k)
+      room[k + 1] = WordsAtMost(text, document, starts[k], end(k), document.partLetterStarts[k]);
+  } else {
+    RunParts(parts, [&](std::size_t k) { room[k + 1] = WordsAtMost(text, document, starts[k], end(k)); });
+  }
+  for (std::size_t k = 0; k < parts; ++k) room[k + 1] += room[k];
+  TokenizedText t;
+  t.words.resize(room[parts]);
+  struct Part {
+    TokenizedText runs;
+    std::size_t words = 0;
+    std::uint32_t lineEnds = 0;
+    bool ended = false, overflowed = false;
+  };
+  std::vector<Part> part(parts);
+  RunParts(parts, [&](std::size_t k) {
+    Tokenizer<Placed> reader(text, document, Placed(t.words.data() + room[k], room[k + 1] - room[k]), starts[k]);
+    part[k].runs = reader.Run(starts[k], end(k));
+    part[k].words = reader.Words().Size();
+    part[k].overflowed = reader.Words().Overflowed();
+    part[k].lineEnds = reader.LineEnds();
+    part[k].ended = reader.Ended();
+  });
+  if (std::any_of(part.begin(), part.end(), [](const Part& p) { return p.overflowed; })) {
+    t = {};  // (the count is a bound: not reached)
+    return InOnePass(text, document);
+  }
+  // The words one after another, and the runs of each part after the last's.
+  std::size_t words = 0;
+  for (std::size_t k = 0; k < parts; ++k) {
+    if (words != room[k]) std::memmove(t.words.data() + words, t.words.data() + room[k], part[k].words * sizeof(Word));
+    words += part[k].words;
+  }
+  t.words.resize(words);
+  for (WordRuns* runs : {&t.sentenceRuns, &t.lineRuns, &t.blockRuns}) runs->Reset(words);
+  std::uint32_t lineEnds = 0;
+  bool ended = true;  // a sentence ended before the part's first word
+  for (std::size_t k = 0, first = 0; k < parts; first += part[k].words, ++k) {
+    Part& p = part[k];
+    if (p.words > 0) {
+      t.sentenceRuns.Place(p.runs.sentenceRuns, first);
+      t.lineRuns.Place(p.runs.lineRuns, first);
+      t.blockRuns.Place(p.runs.blockRuns, first);
+      if (ended && !p.runs.sentenceRuns.Starts(0)) {
+        t.sentenceRuns.Mark(first, true);
+        t.words[first].sentenceStart = 1;
+      }
+      // A line's words are all in one part; a block's may not be.
+      for (std::uint32_t line : p.runs.runLines) t.runLines.push_back(line + lineEnds);
+      std::size_t block = 0;
+      if (!t.runBlocks.empty() && t.runBlocks.back() == p.runs.runBlocks[0]) {
+        t.blockRuns.Mark(first, false);
+        block = 1;
+      }
+      t.runBlocks.insert(t.runBlocks.end(), p.runs.runBlocks.begin() + block, p.runs.runBlocks.end());
+      ended = p.ended;
+    } else {
+      ended = ended || p.ended;
+    }
+    lineEnds += p.lineEnds;
+  }
+  for (WordRuns* runs : {&t.sentenceRuns, &t.lineRuns, &t.blockRuns}) runs->Recount();
+  t.sentences = t.sentenceRuns.Count();
+  t.lines = Lines(text, lineEnds);
+  return t;
+}
+
+TokenizedText Tokenize(std::string_view text, const Document& document) {
+  return TokenizeInParts(text, document, LineStarts(text, PartsFor(text.size(), kPartBytes)));
+}
 
 TokenizedText Tokenize(std::string_view text) { return Tokenize(text, ReadStructure(text)); }
 

@@ -51,6 +51,36 @@ class WordRuns {
   }
   std::uint32_t Count() const { return runs_; }
 
+  // Joining the runs of a text read in parts: a table of `words` words and
+  // no run (Reset), each part's runs placed at its first word's index
+  // (Place), starts set or cleared where the parts meet (Mark), then the
+  // counts made again (Recount).
+  void Place(const WordRuns& part, std::size_t at) {
+    const std::size_t shift = at & 63;
+    for (std::size_t j = 0; j < part.bits_.size(); ++j) {
+      const std::uint64_t bits = part.bits_[j];
+      if (bits == 0) continue;
+      const std::size_t to = (at >> 6) + j;
+      bits_[to] |= bits << shift;
+      if (shift != 0 && (bits >> (64 - shift)) != 0) bits_[to + 1] |= bits >> (64 - shift);
+    }
+  }
+  void Mark(std::size_t word, bool starts) {
+    const std::uint64_t bit = std::uint64_t{1} << (word & 63);
+    bits_[word >> 6] = starts ? bits_[word >> 6] | bit : bits_[word >> 6] & ~bit;
+  }
+  void Reset(std::size_t words) {
+    bits_.assign((words + 63) >> 6, 0);
+    before_.resize(bits_.size());
+  }
+  void Recount() {
+    runs_ = 0;
+    for (std::size_t j = 0; j < bits_.size(); ++j) {
+      before_[j] = runs_;
+      runs_ += static_cast<std::uint32_t>(std::popcount(bits_[j]));
+    }
+  }
+
  private:
   std::vector<std::uint64_t> bits_;    // bit w % 64 of bits_[w / 64]: word w begins a run
   std::vector<std::uint32_t> before_;  // runs begun before word 64 k
@@ -91,6 +121,14 @@ struct TokenizedText {
 TokenizedText Tokenize(std::string_view text, const Document& document);
 // The same, reading the document's structure first.
 TokenizedText Tokenize(std::string_view text);
+
+// A large text is read in parts on threads, each from a line's start (see
+// LineStarts), where only "did a sentence end?" carries from the line
+// before (a part's words, lines and runs are then joined in order): the
+// result is the same as one pass's whatever the parts. Tokenize(text,
+// document) with one part from each of `starts` (ascending line starts, the
+// first 0):
+TokenizedText TokenizeInParts(std::string_view text, const Document& document, const std::vector<std::size_t>& starts);
 
 // The word as it is matched: lower case, ё read as е. Appends to `out`.
 void FoldWord(std::string_view word, std::string& out);

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "Cp1251.h"
+#include "byte_runs.h"
+#include "Letters.h"
+#include "parallel.h"
 #include "tokenizer.h"
 
 using namespace text::literals;
@@ -240,6 +243,158 @@ TEST(Tokenize, KeepsTheLineSentenceAndBlockOfEveryWord) {
   EXPECT_EQ(t.SentenceOf(t.words.size() - 1) + 1, t.sentences);
   EXPECT_EQ(t.LineOf(t.words.size() - 1), t.lines);
   EXPECT_TRUE(wordlessLine && wordlessBlock && sentenceOverLines) << "the text no longer has each case";
+}
+
+// A text read in parts, each from a line's start, gives what one pass
+// gives: the words and their flags, the runs of lines, sentences and blocks,
+// the counts. The text puts a line start at every place where something
+// might carry across one, and the parts begin at each of them in turn, at
+// all of them at once, and at every third.
+TEST(TokenizeInParts, GivesWhatOnePassGives) {
+  const std::string pieces[] = {
+      "Он пошёл,\n\nи потом вернулся. ",           // a sentence over a blank line, after a comma
+      "Абзац идёт\nпо строкам\r\nи дальше.\n",    // a block over three lines, CR LF in it
+      "Слово кто-\nнибудь разорвано.\n",          // a hyphenated word at a line's end
+      "Вопрос?\n— сказал он.\n",                   // an end mark, then a small letter on the next line
+      "Точка т.\nе. сокращение и т. д.\nКонец.\r",  // an abbreviation before a line end, a lone CR
+      "1812 — 1814\n",                              // a line of no words
+      "Итог.\n2024\nа дальше.\n",                   // a sentence's end over a line of no words
+      "int main() { return 0; }\n",                 // code: no words
+      "см. /usr/share/doc и файл.\n",              // a path, a piece of no words
+      "\n\n   \n",                                  // blank lines, spaces
+      "• пункт списка\n  его продолжение\n• второй\n",
+      "Без точки в конце строки\nНовая строка\n",
+      "Заголовок\n\n",
+  };
+  std::string utf8;
+  for (int k = 0; k < 60; ++k) utf8 += pieces[(k * 5) % std::size(pieces)] + std::string(k % 2, ' ');
+  utf8 += "последнее слово";
+  const std::string text = text::Utf8To1251(utf8);
+  const kx::Document document = kx::ReadStructure(text);
+  const kx::TokenizedText one = kx::TokenizeInParts(text, document, {0});
+  ASSERT_GT(one.words.size(), 3 * 64u);
+
+  std::vector<std::size_t> lineStarts;
+  for (std::size_t i = 1; i < text.size(); ++i)
+    if (text[i - 1] == '\n' || (text[i - 1] == '\r' && text[i] != '\n')) lineStarts.push_back(i);
+  std::vector<std::vector<std::size_t>> splits;
+  for (std::size_t at : lineStarts) splits.push_back({0, at});
+  splits.push_back({0});
+  splits.back().insert(splits.back().end(), lineStarts.begin(), lineStarts.end());
+  splits.push_back({0});
+  for (std::size_t k = 0; k < lineStarts.size(); k += 3) splits.back().push_back(lineStarts[k]);
+
+  for (const std::vector<std::size_t>& starts : splits) {
+    SCOPED_TRACE(::testing::Message() << starts.size() << " parts, the second from " << starts.back());
+    const kx::TokenizedText t = kx::TokenizeInParts(text, document, starts);
+    ASSERT_EQ(t.words.size(), one.words.size());
+    EXPECT_EQ(t.sentences, one.sentences);
+    EXPECT_EQ(t.lines, one.lines);
+    EXPECT_EQ(t.sentenceRuns.Count(), one.sentenceRuns.Count());
+    EXPECT_EQ(t.lineRuns.Count(), one.lineRuns.Count());
+    EXPECT_EQ(t.blockRuns.Count(), one.blockRuns.Count());
+    EXPECT_EQ(t.runLines, one.runLines);
+    EXPECT_EQ(t.runBlocks, one.runBlocks);
+    for (std::size_t k = 0; k < one.words.size(); ++k) {
+      const kx::Word &a = t.words[k], &b = one.words[k];
+      ASSERT_TRUE(a.begin == b.begin && a.length == b.length && a.sentenceStart == b.sentenceStart &&
+                  a.capitalised == b.capitalised && a.allCaps == b.allCaps && a.cyrillic == b.cyrillic)
+          << "word " << k;
+      ASSERT_EQ(t.SentenceOf(k), one.SentenceOf(k)) << "word " << k;
+      ASSERT_EQ(t.LineOf(k), one.LineOf(k)) << "word " << k;
+      ASSERT_EQ(t.BlockOf(k), one.BlockOf(k)) << "word " << k;
+      ASSERT_EQ(t.StartsLine(k), one.StartsLine(k)) << "word " << k;
+      ASSERT_EQ(t.StartsBlock(k), one.StartsBlock(k)) << "word " << k;
+    }
+  }
+  // The text has each case the parts must join.
+  std::size_t overBlank = 0, overParts = 0;
+  for (std::size_t k = 1; k < one.words.size(); ++k) {
+    if (!one.words[k].sentenceStart && one.LineOf(k) > one.LineOf(k - 1) + 1) ++overBlank;
+    if (!one.StartsBlock(k) && one.StartsLine(k)) ++overParts;
+  }
+  EXPECT_GT(overBlank, 0u) << "no sentence over a blank line";
+  EXPECT_GT(overParts, 0u) << "no block over lines";
+}
+
+// The parts of a text begin at line starts, never between CR and LF, each
+// after the last; a text of one line is one part.
+TEST(LineStarts, AreLineStartsInOrder) {
+  const std::string text = "аб\r\nвг\rде\n\nжз\r\n\r\nик";
+  for (std::size_t parts = 1; parts <= 2 * text.size(); ++parts) {
+    const std::vector<std::size_t> starts = kx::LineStarts(text, parts);
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts[0], 0u);
+    EXPECT_LE(starts.size(), parts);
+    for (std::size_t k = 1; k < starts.size(); ++k) {
+      const std::size_t at = starts[k];
+      EXPECT_GT(at, starts[k - 1]);
+      EXPECT_LT(at, text.size());
+      EXPECT_TRUE(text[at - 1] == '\n' || (text[at - 1] == '\r' && text[at] != '\n')) << parts << " parts: " << at;
+    }
+    if (parts == 2 * text.size()) EXPECT_EQ(starts.size(), 7u);  // every line start
+  }
+  EXPECT_EQ(kx::LineStarts("одна строка без конца", 8), std::vector<std::size_t>{0});
+}
+
+// The default split of a large text (at a thread limit of several): the
+// structure's lines described in parts and the words read in parts give
+// what one thread gives. The text has C comments and list items over the
+// parts' starts, code, paths, a stretch of lone CRs.
+TEST(ReadStructureAndTokenize, AreTheSameOnOneThreadAndOnSeveral) {
+  const std::string pieces[] = {
+      "Он пошёл,\n\nи потом вернулся. Абзац идёт\nпо строкам\r\nи дальше.\n",
+      "/* комментарий\n   на три строки\n */\nint main() { return 0; }\n",
+      "• пункт списка\n  его продолжение\n• второй\n\n",
+      "Заголовок\n\nсм. /usr/share/doc и файл config_file.txt; опция --help.\n",
+      "строка\rещё строка\rи ещё\r\r",
+      "Вопрос?\n— сказал он. Итог.\n2024\nа дальше.\n",
+  };
+  std::string utf8;
+  for (int k = 0; utf8.size() < 5 * kx::kPartBytes; ++k) utf8 += pieces[(k * 5) % std::size(pieces)];
+  const std::string text = text::Utf8To1251(utf8);
+  kx::SetThreadLimit(1);
+  const kx::Document one = kx::ReadStructure(text);
+  const kx::TokenizedText alone = kx::Tokenize(text, one);
+  kx::SetThreadLimit(5);
+  ASSERT_GT(kx::LineStarts(text, 5).size(), 1u);
+  const kx::Document several = kx::ReadStructure(text);
+  const kx::TokenizedText parted = kx::Tokenize(text, several);
+  kx::SetThreadLimit(0);
+  ASSERT_EQ(several.blocks.size(), one.blocks.size());
+  for (std::size_t k = 0; k < one.blocks.size(); ++k)
+    ASSERT_TRUE(several.blocks[k].begin == one.blocks[k].begin && several.blocks[k].kind == one.blocks[k].kind) << k;
+  ASSERT_EQ(several.inert.size(), one.inert.size());
+  for (std::size_t k = 0; k < one.inert.size(); ++k)
+    ASSERT_TRUE(several.inert[k].begin == one.inert[k].begin && several.inert[k].end == one.inert[k].end) << k;
+  EXPECT_GT(one.inert.size(), 100u);
+  ASSERT_EQ(parted.words.size(), alone.words.size());
+  EXPECT_EQ(parted.sentences, alone.sentences);
+  EXPECT_EQ(parted.lines, alone.lines);
+  EXPECT_EQ(parted.runLines, alone.runLines);
+  EXPECT_EQ(parted.runBlocks, alone.runBlocks);
+  for (std::size_t k = 0; k < alone.words.size(); ++k)
+    ASSERT_TRUE(parted.words[k].begin == alone.words[k].begin &&
+                parted.words[k].sentenceStart == alone.words[k].sentenceStart &&
+                parted.SentenceOf(k) == alone.SentenceOf(k) && parted.BlockOf(k) == alone.BlockOf(k))
+        << k;
+}
+
+// The count of letters after a non-letter that sizes a part's room for
+// words, eight bytes at a time where it can: every byte value, next to
+// letters and non-letters, at every alignment and with either byte before.
+TEST(LetterStarts, CountWhatAByteByByteCountCounts) {
+  const auto letter = [](unsigned char c) { return text::IsLetter(c); };
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) bytes += {static_cast<char>(c), static_cast<char>(0xE0), static_cast<char>(c), ' '};
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t from = 0; from < 9; ++from)
+    for (std::size_t to : {from, from + 7, from + 8, from + 9, bytes.size() - 3, bytes.size()})
+      for (bool before : {false, true}) {
+        std::size_t expected = 0;
+        for (std::size_t i = from; i < to; ++i) expected += letter(s[i]) && !(i == from ? before : letter(s[i - 1]));
+        EXPECT_EQ(kx::bytes::LetterStarts(s, from, to, before), expected) << from << ".." << to << " " << before;
+      }
 }
 
 TEST(FoldWord, AppendsTheMatchedForm) {
